@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/battle.h"
+namespace cybrawl {
+// Executes current_line for current_unit: one turn.
+void execute_line(Battle& b);
+}  // namespace cybrawl

@@ -1,0 +1,5 @@
+// Placeholder until this operation is built.
+#include "ai/program_loading.h"
+namespace cybrawl {
+void load_ai_files(Battle&) {}
+}  // namespace cybrawl

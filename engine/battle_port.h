@@ -1,0 +1,63 @@
+// Everything the core asks of the window. The CLI uses this class as it is: every call does
+// nothing. The game window overrides what it draws; tests override what they record.
+#pragma once
+
+#include <string_view>
+
+namespace cybrawl {
+
+enum class Screen { BattleMode, LoadSequence, Setup, Summary };
+
+// The short visible pauses of effects; the window sleeps, the CLI does not wait.
+enum class Pause { ScanFlash, Blast, PassDelay };
+
+// Values of the debug display for the watched unit; `routine` is empty when unchanged.
+struct DebugDisplayValues {
+    std::string_view routine;
+    std::string_view command;
+    std::string_view random;
+    std::string_view shield;
+    std::string_view scan;
+};
+
+class BattlePort {
+public:
+    virtual ~BattlePort() = default;
+
+    // Battle picture. Positions and sizes are in picture units.
+    virtual void paint_sprite(std::string_view /*picture*/, double /*x*/, double /*y*/) {}
+    virtual void draw_square(double /*x*/, double /*y*/, double /*w*/, double /*h*/, int /*palette_colour*/) {}
+    virtual void set_picture_background(std::string_view /*picture*/) {}
+    virtual void refresh_battle_picture() {}
+    virtual void load_battle_sprites() {}
+
+    // Labels on the battle picture; slots are 1..10.
+    virtual void place_name_label(int /*slot*/, double /*left*/, double /*top*/, std::string_view /*caption*/) {}
+    virtual void show_name_label(int /*slot*/, bool /*visible*/) {}
+    virtual void set_status_label(int /*slot*/, std::string_view /*caption*/) {}
+    virtual void show_status_label(int /*slot*/, bool /*visible*/) {}
+    virtual void refresh_status_labels() {}
+    virtual void show_debug_labels(bool /*visible*/) {}
+    virtual void update_debug_display(const DebugDisplayValues& /*values*/) {}
+    virtual void show_summary_button(bool /*visible*/) {}
+
+    // Screens and the map load panel.
+    virtual void show_screen(Screen /*screen*/) {}
+    virtual void hide_load_screen() {}
+    virtual void set_load_caption(std::string_view /*caption*/) {}  // "Loading" / "Compiling"
+    virtual void show_load_animation(std::string_view /*picture*/) {}
+    virtual void set_progress(int /*value*/) {}                      // 0..1540
+
+    // Sound: request 1 starts CD audio, 2..5 play an effect.
+    virtual void open_sound_effects() {}
+    virtual void play_sound(int /*request*/) {}
+    virtual void close_sound() {}
+
+    virtual void pause(Pause /*kind*/) {}
+    virtual void yield() {}
+    virtual void message_box(std::string_view /*text*/) {}
+    virtual void beep() {}
+    virtual void set_caption(std::string_view /*caption*/) {}
+};
+
+}  // namespace cybrawl

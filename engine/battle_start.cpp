@@ -1,0 +1,5 @@
+// Placeholder until this operation is built.
+#include "engine/battle_start.h"
+namespace cybrawl {
+void start_battle(Battle&) {}
+}  // namespace cybrawl

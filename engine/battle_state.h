@@ -1,0 +1,130 @@
+// The data model of a battle: ten unit slots, the grid and the per-battle fields.
+// Arrays keep the game's 1-based index ranges; index 0 of a 1-based array is unused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace cybrawl {
+
+constexpr int kMaxUnits = 10;
+constexpr int kMapColumns = 45;
+constexpr int kMapRows = 32;
+constexpr int kGridColumns = 46;  // columns 0..45; column 45 is a spare column outside the map
+constexpr int kGridRows = 34;     // rows 0..33; rows 32..33 are spare rows outside the map
+constexpr int kProgramLines = 1000;
+constexpr int kIfStackSize = 50;
+constexpr int kVariableCount = 10;
+constexpr int kTokenCount = 100;
+constexpr int kTournamentFiles = 2000;
+
+enum Heading : int16_t { kNorth = 1, kEast = 2, kSouth = 3, kWest = 4 };
+
+enum CellCode : int16_t {
+    kEmptyCell = 0,   // 1..10: the unit in that slot
+    kBarrierCell = 20,
+    kFlagCell = 30,
+    kMineCell = 40,
+};
+
+struct BattleGrid {
+    std::array<int16_t, kGridColumns * kGridRows> cells{};
+
+    static bool contains(int column, int row) {
+        return column >= 0 && column < kGridColumns && row >= 0 && row < kGridRows;
+    }
+    // Callers check contains() first (or use read_cell/write_cell of grid_access.h).
+    int16_t& at(int column, int row) { return cells[row * kGridColumns + column]; }
+    int16_t at(int column, int row) const { return cells[row * kGridColumns + column]; }
+};
+
+struct AiProgram {
+    std::array<std::string, kProgramLines + 1> program_lines;  // 1..1000
+    int16_t program_counter = 0;
+    std::array<std::string, kIfStackSize + 1> if_stack;        // 1..50, "" = free
+    int16_t if_depth = 0;
+    std::array<std::string, kVariableCount + 1> variables;     // 1..9 = ~v1..~v9, 10 = ~v0
+};
+
+struct Unit {
+    std::string unit_ai_file;  // "" = slot not in use
+    int16_t pos_x = 0;
+    int16_t pos_y = 0;
+    int16_t heading = 0;
+    int16_t bumped = 0;
+    AiProgram program;
+    std::string scan_result;
+    int16_t damage = 0;
+    std::string unit_name;
+    int16_t random_value = 0;
+    int16_t shield_up = 0;
+    std::string iff_code;
+    int16_t unit_dead = 0;
+    int16_t ammo = 0;
+    int16_t laying_mines = 0;
+    int16_t burn_rate = 0;
+    int16_t fuel = 0;
+    int16_t fuel_out_reported = 0;
+    int16_t anim_frame = 0;
+    int16_t missile_x = 0;
+    int16_t missile_y = 0;
+    int16_t missile_heading = 0;
+    int16_t missile_active = 0;
+    int16_t score = 0;
+    std::string unit_author;
+    int16_t debug_on = 0;
+};
+
+struct BattleState {
+    int16_t battle_running = 0;
+    int16_t current_unit = 0;
+    std::string current_line;
+    int16_t battle_list_count = 0;
+    BattleGrid battle_grid;
+    int16_t battle_number = 0;
+    std::array<int16_t, kMaxUnits + 1> start_order{};                   // 1..10
+    int16_t tournament_running = 0;
+    std::array<std::string, kTournamentFiles + 1> tournament_files;     // 1..2000
+    int16_t next_winner_slot = 0;
+    int16_t max_damage = 0;
+    int16_t next_start_slot = 0;
+    int16_t load_progress = 0;
+    int16_t cell_w = 0;
+    int16_t cell_h = 0;
+    std::string debug_message;
+    std::array<std::string, kTokenCount + 1> token_buffer;              // 1..100
+    int16_t line_consumed = 0;
+    int16_t missile_impact = 0;
+    int16_t sound_request = 0;
+    int16_t nearest_enemy = 0;
+    std::string click_label = "0";
+    std::string play_by_play;
+
+    std::array<Unit, kMaxUnits + 1> units;                               // 1..10
+
+    Unit& unit(int slot) { return units[slot]; }
+    const Unit& unit(int slot) const { return units[slot]; }
+    Unit& current() { return units[current_unit]; }
+    const Unit& current() const { return units[current_unit]; }
+};
+
+// The setup screen's values as the engine reads them: texts and switches, read when needed.
+struct BattleSettings {
+    std::string starting_ammo = "30";
+    std::string max_damage = "10";
+    std::string starting_fuel = "2500";
+    std::string map_file;
+    bool debug_display = false;
+    std::string debug_unit = "1";
+    bool show_unit_names = true;
+    bool sound_effects = false;
+    bool cd_audio = false;
+    bool save_snapshot = false;
+    std::string security_password;
+    std::string summary_file = "summary.txt";
+    bool save_tournament_summaries = true;
+    std::string tournament_file = "contest.txt";
+};
+
+}  // namespace cybrawl
