@@ -35,6 +35,14 @@ struct Battle {
     // Pass counter behind click_label; wide so long battles never overflow.
     long long pass_count = 0;
 
+    // Scale of the battle picture in picture units (the window sets it from its real size; see
+    // set_picture_scale in battle_display.h, which also derives cell_w / cell_h).
+    double picture_width = 9295;
+    double picture_height = 6500;
+
+    // Reused for captions built every pass or turn, so a running battle does not allocate.
+    std::string caption_buffer;
+
     static inline BattlePort null_port{};
 };
 
