@@ -1,5 +1,237 @@
-// Placeholder until the battle command is built.
+// cybrawl-cli battle: plays one battle headless and prints its summary.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "cli/commands.h"
+#include "engine/battle.h"
+#include "engine/battle_display.h"
+#include "engine/battle_results.h"
+#include "engine/battle_start.h"
+#include "engine/numbers.h"
+
 namespace cybrawl::cli {
-int run_battle_command(const Args&) { return 2; }
+
+namespace {
+
+const char kBattleUsage[] =
+    "usage: cybrawl-cli battle [options] ENTRY...\n"
+    "  ENTRY              an AI file, or '-' for an empty battle-list position (at most 10)\n"
+    "  --dir DIR          working folder (default: the current directory)\n"
+    "  --map FILE         battle map (default: default.dat of the working folder, else the built-in one)\n"
+    "  --ammo TEXT        Starting Ammo text      (default \"30\")\n"
+    "  --damage TEXT      Maximum Damage text     (default \"10\", at most 2 characters)\n"
+    "  --fuel TEXT        Starting Fuel text      (default \"2500\")\n"
+    "  --snapshot         \"Save Map Snapshot to Summary\" on\n"
+    "  --watch N          debug unit number text  (default \"1\")\n"
+    "  --debug-display    \"Debug Display On for Unit # >\" on\n"
+    "  --password TEXT    security password\n"
+    "  --trace FILE       write the Debug Watch text there when the battle ends\n"
+    "  --summary FILE     also save the summary as \"Save to file\" does\n"
+    "  --seed N           seed of the random generator\n"
+    "  --picture W H      battle picture scale (default 9295 6500)\n"
+    "stdout: the battle summary (CR LF line ends)\n"
+    "exit: 0 a battle was played; 1 a file could not be read or the map failed its check; 2 usage error\n";
+
+// The window's message boxes become lines on stderr. One shown before the turn loop opens the
+// sound (the map or an AI file failed) means no battle is played.
+class CliPort : public BattlePort {
+public:
+    explicit CliPort(Battle& battle) : battle_(battle) {}
+
+    void open_sound_effects() override { turn_loop_started_ = true; }
+    void message_box(std::string_view text) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        if (!turn_loop_started_) {
+            load_failed_ = true;
+            battle_.state.battle_running = 0;
+        }
+    }
+
+    bool load_failed() const { return load_failed_; }
+    bool turn_loop_started() const { return turn_loop_started_; }
+
+private:
+    Battle& battle_;
+    bool turn_loop_started_ = false;
+    bool load_failed_ = false;
+};
+
+struct Options {
+    BattleSettings settings;
+    std::string folder;
+    std::vector<std::string> entries;
+    std::string trace_file;
+    std::string summary_file;
+    bool map_given = false;
+    bool seed_given = false;
+    uint64_t seed = 0;
+    double picture_width = 9295;
+    double picture_height = 6500;
+};
+
+int usage_error(const std::string& message, bool show_usage) {
+    std::fprintf(stderr, "cybrawl-cli battle: %s\n", message.c_str());
+    if (show_usage) std::fputs(kBattleUsage, stderr);
+    return 2;
+}
+
+bool parse_whole_number(const std::string& text, uint64_t& value) {
+    if (text.empty() || text.size() > 19) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+}
+
+bool parse_scale(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+// The three numbers the start button checks: non-zero, with a 16-bit value.
+std::string check_number_setting(const char* label, const std::string& text) {
+    if (numeric_prefix(text) == 0) return std::string(label) + " must be a non-zero number, got '" + text + "'";
+    if (!setting_value(text)) return std::string(label) + " is outside -32768..32767: '" + text + "'";
+    return {};
+}
+
+// Returns -1 when the options are usable, else the exit code (0 for --help).
+int parse_options(const Args& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kBattleUsage, stdout);
+            return 0;
+        } else if (a == "--snapshot") {
+            o.settings.save_snapshot = true;
+        } else if (a == "--debug-display") {
+            o.settings.debug_display = true;
+        } else if (a == "--dir" || a == "--map" || a == "--ammo" || a == "--damage" || a == "--fuel" ||
+                   a == "--watch" || a == "--password" || a == "--trace" || a == "--summary" || a == "--seed") {
+            if (!value(text)) return usage_error(a + " needs a value", true);
+            if (a == "--dir") o.folder = text;
+            if (a == "--map") { o.settings.map_file = text; o.map_given = true; }
+            if (a == "--ammo") o.settings.starting_ammo = text;
+            if (a == "--damage") o.settings.max_damage = text;
+            if (a == "--fuel") o.settings.starting_fuel = text;
+            if (a == "--watch") o.settings.debug_unit = text;
+            if (a == "--password") o.settings.security_password = text;
+            if (a == "--trace") o.trace_file = text;
+            if (a == "--summary") o.summary_file = text;
+            if (a == "--seed") {
+                if (!parse_whole_number(text, o.seed)) return usage_error("--seed needs a whole number, got '" + text + "'", false);
+                o.seed_given = true;
+            }
+        } else if (a == "--picture") {
+            if (i + 2 >= args.size()) return usage_error("--picture needs a width and a height", true);
+            std::string w = args[++i], h = args[++i];
+            if (!parse_scale(w, o.picture_width) || !parse_scale(h, o.picture_height))
+                return usage_error("--picture needs two numbers, got '" + w + "' '" + h + "'", false);
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return usage_error("unknown option '" + a + "'", true);
+        } else {
+            o.entries.push_back(a == "-" ? std::string() : a);
+        }
+    }
+
+    if (o.entries.size() > kMaxUnits) return usage_error("at most 10 battle-list entries", false);
+    bool any_file = false;
+    for (const std::string& e : o.entries) any_file = any_file || !e.empty();
+    if (!any_file) return usage_error("no AI file given", true);
+
+    for (auto [label, text] : {std::pair{"Starting Ammo", &o.settings.starting_ammo},
+                               std::pair{"Maximum Damage", &o.settings.max_damage},
+                               std::pair{"Starting Fuel", &o.settings.starting_fuel}}) {
+        std::string problem = check_number_setting(label, *text);
+        if (!problem.empty()) return usage_error(problem, false);
+    }
+    if (o.settings.max_damage.size() > 2)
+        return usage_error("Maximum Damage holds at most 2 characters, got '" + o.settings.max_damage + "'", false);
+
+    // Every position must stay a 16-bit number and every cell at least one unit wide.
+    bool scale_ok = o.picture_width <= INT16_MAX && o.picture_height <= INT16_MAX &&
+                    round_half_even(o.picture_width / kMapColumns) >= 1 &&
+                    round_half_even(o.picture_height / kMapRows) >= 1;
+    if (!scale_ok) return usage_error("--picture needs a width of 23..32767 and a height of 17..32767", false);
+    return -1;
+}
+
+// A file of the working folder named `name` in any letter case, or "".
+std::string find_in_folder(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (iequals_ascii(entry, name) && it->is_regular_file(error)) return entry;
+    }
+    return {};
+}
+
+bool write_output(const std::string& path, const std::string& text, const std::string& what) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "cybrawl-cli battle: cannot write %s %s\n", what.c_str(), path.c_str());
+    return ok;
+}
+
+}  // namespace
+
+int run_battle_command(const Args& args) {
+    Options o;
+    int parsed = parse_options(args, o);
+    if (parsed >= 0) return parsed;
+
+    Battle b;
+    CliPort port(b);
+    b.port = &port;
+    b.settings = o.settings;
+    b.working_folder = o.folder;
+    if (o.seed_given) b.rng.seed(o.seed);
+    set_picture_scale(b, o.picture_width, o.picture_height);
+
+    // Without --map: default.dat of the working folder, else the built-in copy ("").
+    if (!o.map_given) b.settings.map_file = find_in_folder(o.folder, "default.dat");
+
+    int count = 0;
+    for (size_t p = 0; p < o.entries.size(); ++p) {
+        b.battle_list[p] = o.entries[p];
+        if (!o.entries[p].empty()) ++count;
+    }
+    b.state.battle_list_count = static_cast<int16_t>(count);
+
+    start_battle(b);
+    if (port.load_failed() || !port.turn_loop_started()) {
+        if (!port.load_failed()) std::fputs("cybrawl-cli battle: the battle did not start\n", stderr);
+        return 1;
+    }
+
+    std::fwrite(b.summary_text.data(), 1, b.summary_text.size(), stdout);
+    std::fflush(stdout);
+
+    int code = 0;
+    if (!o.trace_file.empty() && !write_output(o.trace_file, b.debug_watch, "trace file")) code = 1;
+    if (!o.summary_file.empty()) {
+        std::string error = save_summary(b, std::filesystem::absolute(o.summary_file).string());
+        if (!error.empty()) {
+            std::fprintf(stderr, "cybrawl-cli battle: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    return code;
+}
+
 }  // namespace cybrawl::cli
