@@ -1,6 +1,121 @@
-// Placeholder until this operation is built.
 #include "ai/ai_file.h"
+
+#include <cmath>
+
+#include "engine/file_paths.h"
+#include "engine/battle_state.h"
+#include "engine/numbers.h"
+
 namespace cybrawl {
-DecodedAiFile decode_ai_file(const std::string&) { return {}; }
-std::string encode_ai_file(const std::string&, const std::string&, Random&) { return {}; }
+
+namespace {
+
+constexpr int kFieldsPerLine = 15;
+constexpr int kFieldWidth = 4;
+
+// The next line of `bytes` from `pos`, without its LF or CR LF; false at the end of the text.
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
+    if (pos >= bytes.size()) return false;
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    line = bytes.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos = end + 1;
+    return true;
+}
+
+DecodedAiFile damaged(const std::string& path, const std::string& problem) {
+    DecodedAiFile result;
+    result.error = "Damaged AI file " + path + ": " + problem;
+    return result;
+}
+
+}  // namespace
+
+DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
+    if (bytes.empty()) return damaged(path, "the file is empty");
+
+    size_t pos = 0;
+    std::string_view line;
+    size_t line_number = 0;
+    bool started = false;
+    while (next_line(bytes, pos, line)) {
+        ++line_number;
+        if (iequals_ascii(trim_spaces(line), "<start>")) {
+            started = true;
+            break;
+        }
+    }
+    if (!started) return damaged(path, "no \"<start>\" line");
+    if (!next_line(bytes, pos, line)) return damaged(path, "no key line after \"<start>\"");
+    ++line_number;
+    double key = numeric_prefix(line) - kAiKeyOffset;
+
+    DecodedAiFile result;
+    std::string current;
+    while (next_line(bytes, pos, line)) {
+        ++line_number;
+        for (int field = 0; field < kFieldsPerLine; ++field) {
+            size_t start = static_cast<size_t>(field) * kFieldWidth;
+            std::string_view slice = start < line.size() ? line.substr(start, kFieldWidth) : std::string_view();
+            double code = 0;
+            if (!trim_spaces(slice).empty()) {
+                code = round_half_even(numeric_prefix(slice) - key);
+                if (!(code >= 0 && code <= 255))  // also catches infinities and NaN
+                    return damaged(path, "line " + std::to_string(line_number) + ", field " + std::to_string(field + 1) +
+                                             " decodes to a code outside 0..255");
+            }
+            if (code == 13) {
+                if (result.lines.size() == kProgramLines)
+                    return damaged(path, "more than " + std::to_string(kProgramLines) + " program lines");
+                result.lines.push_back(std::move(current));
+                current.clear();
+            } else if (code != 10) {
+                current += static_cast<char>(static_cast<unsigned char>(code));
+            }
+        }
+    }
+    // Text after the last line end is discarded.
+    result.ok = true;
+    return result;
+}
+
+DecodedAiFile decode_ai_file(const std::string& path) {
+    FileContent file = read_file(path);
+    if (!file.ok) {
+        DecodedAiFile result;
+        result.error = file.error;
+        return result;
+    }
+    return decode_ai_text(file.bytes, path);
+}
+
+std::string encode_ai_text(std::string_view program_text, int key) {
+    std::string text(trim_spaces(program_text));
+    text += "\r\n";
+    std::string out = "<start>\r\n" + report_text(key + kAiKeyOffset) + "\r\n";
+    int in_line = 0;
+    for (unsigned char c : text) {
+        std::string field = report_text(key + c);
+        field.resize(kFieldWidth, ' ');
+        out += field;
+        if (++in_line == kFieldsPerLine) {
+            out += "\r\n";
+            in_line = 0;
+        }
+    }
+    if (in_line != 0) out += "\r\n";
+    return out;
+}
+
+std::string encode_ai_file(const std::string& path, const std::string& program_text, Random& rng) {
+    rng.reseed_from_clock();
+    int key = rng.draw_1_to(20);
+    return write_file_atomically(path, encode_ai_text(program_text, key));
+}
+
+std::string with_ai_extension(const std::string& name) {
+    return contains(to_lower_ascii(name), ".ai") ? name : name + ".ai";
+}
+
 }  // namespace cybrawl

@@ -1,15 +1,35 @@
+// AI files: the program text stored as one keyed number per character, 15 four-character fields
+// to a line, after a "<start>" line and a key line.
 #pragma once
+
 #include <string>
+#include <string_view>
 #include <vector>
+
 #include "engine/random.h"
+
 namespace cybrawl {
+
+// Added to the key K (1..20) on the key line; the reader subtracts it.
+constexpr int kAiKeyOffset = 317;
+
 struct DecodedAiFile {
     bool ok = false;
     std::string error;                 // "File not found: PATH" or a message naming the damage
     std::vector<std::string> lines;    // program lines 1..k as decoded
 };
+
 DecodedAiFile decode_ai_file(const std::string& path);
+// The same over the file's bytes; `path` only names the file in messages.
+DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path);
+
 // Writes `program_text` as an AI file; the key is drawn after reseeding `rng` from the clock.
 // Returns "" or an error message naming the file.
 std::string encode_ai_file(const std::string& path, const std::string& program_text, Random& rng);
+// The file's bytes for key `key`: "<start>", the key line, then the body, all with CR LF.
+std::string encode_ai_text(std::string_view program_text, int key);
+
+// The name develop mode saves under: ".ai" is appended when the lower-case name does not contain it.
+std::string with_ai_extension(const std::string& name);
+
 }  // namespace cybrawl

@@ -1,5 +1,46 @@
-// Placeholder until this operation is built.
 #include "ai/program_loading.h"
+
+#include "ai/ai_file.h"
+#include "engine/file_paths.h"
+#include "engine/numbers.h"
+
 namespace cybrawl {
-void load_ai_files(Battle&) {}
+
+namespace {
+
+// Program lines cleared before each load; entries above stay from earlier battles.
+constexpr int kClearedProgramLines = 500;
+
+}  // namespace
+
+void load_ai_files(Battle& b) {
+    BattleState& s = b.state;
+    int slot = 1;
+    for (int i = 1; i <= kMaxUnits; ++i) {
+        b.port->set_caption("Cybrawl - Compiling AI: " + std::to_string(i));
+        s.load_progress = static_cast<int16_t>(s.load_progress + 10);
+        b.port->set_progress(s.load_progress);
+
+        Unit& unit = s.unit(slot);
+        if (trim_spaces(unit.unit_ai_file).empty()) continue;
+        auto& lines = unit.program.program_lines;
+        for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
+
+        DecodedAiFile file = decode_ai_file(resolve_path(b.working_folder, unit.unit_ai_file));
+        if (!file.ok) {
+            // A unit without its program would run whatever an earlier battle left in the slot,
+            // so the battle does not start.
+            b.port->message_box(file.error);
+            b.port->hide_load_screen();
+            s.battle_running = 0;
+            b.port->show_screen(Screen::Setup);
+            return;
+        }
+        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = std::move(file.lines[k]);
+        ++slot;
+    }
+    s.battle_list_count = static_cast<int16_t>(slot - 1);
+    b.port->hide_load_screen();
+}
+
 }  // namespace cybrawl

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/battle.h"
 namespace cybrawl {
-// Decodes every unit's AI file into its program; sets battle_list_count.
+// Decodes every unit's AI file into its program ("compiling" on the load screen) and sets
+// battle_list_count to the number of files loaded. A file that is missing or damaged shows its
+// message, stops the loading and the battle, and returns to the setup screen.
 void load_ai_files(Battle& b);
 }  // namespace cybrawl

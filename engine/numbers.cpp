@@ -1,6 +1,8 @@
 #include "engine/numbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace cybrawl {
@@ -16,21 +18,37 @@ double round_half_even(double value) {
 namespace {
 
 bool is_skippable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads &H / &O integers; `pos` points just after the letter.
+// Reads the digits of an &H / &O integer from `pos` on, skipping blanks like the decimal form.
 double read_radix_integer(std::string_view text, size_t pos, int radix) {
     double value = 0.0;
     for (; pos < text.size(); ++pos) {
         char c = text[pos];
         if (is_skippable(c)) continue;
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
+        if (is_digit(c)) digit = c - '0';
         else if (radix == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         if (digit < 0 || digit >= radix) break;
         value = value * radix + digit;
     }
     return value;
+}
+
+// Value of an out-of-range decimal number: infinity when it is too large, zero when too small.
+// `mantissa` holds digits and at most one point; `exponent` is the (saturated) exponent.
+double out_of_range_value(std::string_view mantissa, long long exponent, bool negative) {
+    long long point = static_cast<long long>(mantissa.find('.'));
+    if (point < 0) point = static_cast<long long>(mantissa.size());
+    for (size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] == '.' || mantissa[i] == '0') continue;
+        long long position = static_cast<long long>(i);
+        long long magnitude = (position < point ? point - position - 1 : point - position) + exponent;
+        if (magnitude > 0) return negative ? -HUGE_VAL : HUGE_VAL;
+        break;
+    }
+    return negative ? -0.0 : 0.0;
 }
 
 }  // namespace
@@ -41,43 +59,74 @@ double numeric_prefix(std::string_view text) {
         while (pos < text.size() && is_skippable(text[pos])) ++pos;
     };
     skip();
-    if (pos + 1 < text.size() && text[pos] == '&') {
-        char kind = text[pos + 1];
-        if (kind == 'h' || kind == 'H') return read_radix_integer(text, pos + 2, 16);
-        if (kind == 'o' || kind == 'O') return read_radix_integer(text, pos + 2, 8);
+    if (pos < text.size() && text[pos] == '&') {
+        ++pos;
+        skip();
+        if (pos >= text.size()) return 0.0;
+        char kind = text[pos];
+        if (kind == 'h' || kind == 'H') return read_radix_integer(text, pos + 1, 16);
+        if (kind == 'o' || kind == 'O') return read_radix_integer(text, pos + 1, 8);
         return 0.0;
     }
-    std::string number;  // the digits gathered without blanks, for strtod
+    bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        number += text[pos++];
-        skip();
+        negative = text[pos] == '-';
+        ++pos;
     }
+    // The digits gathered without blanks; converted by from_chars, which ignores the locale.
+    char mantissa[128];
+    size_t length = 0;
+    size_t dropped_integer_digits = 0;  // integer digits beyond the buffer, kept as a power of ten
     bool any_digit = false;
     bool seen_point = false;
     while (pos < text.size()) {
         char c = text[pos];
         if (is_skippable(c)) { ++pos; continue; }
-        if (c >= '0' && c <= '9') { number += c; any_digit = true; ++pos; continue; }
-        if (c == '.' && !seen_point) { number += c; seen_point = true; ++pos; continue; }
+        if (is_digit(c) || (c == '.' && !seen_point)) {
+            if (c == '.') seen_point = true;
+            else any_digit = true;
+            bool leading_zero = c == '0' && length == 0;  // dropped so long texts keep their value
+            if (leading_zero) { ++pos; continue; }
+            if (length < sizeof mantissa) mantissa[length++] = c;
+            else if (!seen_point) ++dropped_integer_digits;
+            ++pos;
+            continue;
+        }
         break;
     }
     if (!any_digit) return 0.0;
     // Exponent: E or D, optional sign, digits; only taken when at least one digit follows.
+    long long exponent = 0;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
         size_t look = pos + 1;
-        std::string exponent = "e";
         while (look < text.size() && is_skippable(text[look])) ++look;
-        if (look < text.size() && (text[look] == '+' || text[look] == '-')) exponent += text[look++];
+        bool exponent_negative = false;
+        if (look < text.size() && (text[look] == '+' || text[look] == '-')) exponent_negative = text[look++] == '-';
         bool exponent_digit = false;
-        while (look < text.size()) {
+        long long digits = 0;
+        for (; look < text.size(); ++look) {
             char c = text[look];
-            if (is_skippable(c)) { ++look; continue; }
-            if (c >= '0' && c <= '9') { exponent += c; exponent_digit = true; ++look; continue; }
-            break;
+            if (is_skippable(c)) continue;
+            if (!is_digit(c)) break;
+            exponent_digit = true;
+            if (digits < 1000000) digits = digits * 10 + (c - '0');  // far beyond any double
         }
-        if (exponent_digit) number += exponent;
+        if (exponent_digit) exponent = exponent_negative ? -digits : digits;
     }
-    return std::strtod(number.c_str(), nullptr);
+    exponent += static_cast<long long>(dropped_integer_digits);
+
+    char number[160];
+    size_t n = 0;
+    if (negative) number[n++] = '-';
+    number[n++] = '0';
+    for (size_t i = 0; i < length; ++i) number[n++] = mantissa[i];
+    n += static_cast<size_t>(std::snprintf(number + n, sizeof number - n, "e%lld", exponent));
+    double value = 0.0;
+    auto [end, error] = std::from_chars(number, number + n, value);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        return out_of_range_value(std::string_view(mantissa, length), exponent, negative);
+    return value;
 }
 
 std::optional<int16_t> to_int16(double value) {

@@ -1,0 +1,43 @@
+// Map files: 32 lines of 45 object codes and a "chksum=" line. The reader is lenient (it joins the
+// non-blank lines into one text and takes cells by position in it); the writer is exact.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cybrawl {
+
+struct MapText {
+    std::string text;                // the non-blank lines joined unchanged, checksum line included
+    double expected_checksum = 0;    // number of the last "chksum=" line; 0 when there is none
+    bool has_checksum_line = false;
+
+    // Character of cell (row, column), or '\0' when the text is too short to hold it.
+    char cell(int row, int column) const;
+};
+
+// Reads a map file's bytes (CR LF or LF line ends).
+MapText read_map_text(std::string_view bytes);
+
+struct MapFile {
+    bool ok = false;
+    MapText map;
+    std::string error;  // names the file and the reason
+};
+MapFile read_map_file(const std::string& path);
+
+// The checksum the battle map load computes over the 1440 cells of `map`.
+long long map_checksum(const MapText& map);
+bool checksum_holds(const MapText& map);
+
+// The map editor's cells after opening `map`: 1440 codes, row 0 first; characters outside the code
+// table and missing ones become "0".
+std::string editor_codes(const MapText& map);
+
+// The bytes "Save Changes" writes for `codes` (1440 codes, row 0 first): 32 lines of 45 codes and
+// "chksum=" with the checksum, every line ended by CR LF.
+std::string map_file_text(std::string_view codes);
+// Writes them to `path`; returns "" or an error naming the file.
+std::string save_map_file(const std::string& path, std::string_view codes);
+
+}  // namespace cybrawl
