@@ -1,5 +1,148 @@
-// Placeholder until this operation is built.
 #include "ai/interpreter.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "ai/command_table.h"
+#include "ai/debug_trace.h"
+#include "ai/turn.h"
+#include "engine/battle_display.h"
+#include "engine/close_weapons.h"
+#include "engine/grid_access.h"
+#include "engine/numbers.h"
+#include "engine/play_by_play.h"
+
 namespace cybrawl {
-void execute_line(Battle&) {}
+
+namespace {
+
+constexpr int kLastExecutedCounter = 500;  // a counter stepped above this skips its line
+constexpr int kAmmoDamageCap = 99;
+
+void set_trace(Battle& b, std::string_view first, std::string_view second = {}) {
+    b.state.debug_message.assign(first);
+    b.state.debug_message += second;
+}
+
+// A unit dies at the start of its own turn once its damage has reached the maximum.
+void die(Battle& b) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    u.unit_dead = 1;
+    u.fuel = 0;
+    u.fuel_out_reported = 1;
+    // The memorial flag goes into the grid only where the unit stands inside it.
+    Cell cell = cell_of_unit(s, s.current_unit);
+    if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.at(cell.column, cell.row) = kFlagCell;
+    paint_sprite(b, "grass.bmp", u.pos_x, u.pos_y);
+    paint_sprite(b, "flag.bmp", u.pos_x, u.pos_y);
+    append_play_by_play(s, s.current_unit, " is killed! ...Memorial flag planted!");
+    s.sound_request = 5;
+    b.port->play_sound(5);
+}
+
+void update_debug_display(Battle& b) {
+    const BattleState& s = b.state;
+    const Unit& u = s.current();
+    std::string_view routine;
+    if (contains(s.current_line, ":")) {
+        b.debug_routine.assign(s.current_line);
+        routine = b.debug_routine;
+    }
+    char random[8];
+    auto end = std::to_chars(random, random + sizeof random, static_cast<int>(u.random_value)).ptr;
+    b.port->update_debug_display({routine, s.current_line, std::string_view(random, end - random),
+                                  u.shield_up == 1 ? "on" : "off", u.scan_result});
+}
+
+// With the debug display on, a line holding "password" must carry the security password.
+bool password_mismatch(const Battle& b) {
+    if (!b.settings.debug_display) return false;
+    std::string_view line = b.state.current_line;
+    std::string_view typed = line.size() >= 10 ? line.substr(9) : std::string_view{};
+    return !iequals_ascii(trim_spaces(typed), trim_spaces(b.settings.security_password));
+}
+
+Flow sweep(Turn& t) {
+    Battle& b = t.b;
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    if (u.debug_on == 1) {
+        set_trace(b, s.current_line);
+        append_trace(b);
+    }
+    write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
+    if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
+    if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
+    if (contains(s.current_line, "password")) {
+        s.line_consumed = 1;
+        if (password_mismatch(b)) {
+            b.port->message_box("Debug on: Password Required! Security and file passwords do not match.");
+            s.battle_running = 0;
+            return Flow::EndCall;
+        }
+    }
+    if (is_watched_unit(b)) update_debug_display(b);
+    return run_command_table(t);
+}
+
+// The final line's recognition mark, each rule overriding the ones before it.
+void recognise_line(BattleState& s) {
+    std::string_view line = s.current_line;
+    std::string_view trimmed = trim_spaces(line);
+    if (trimmed.empty()) s.line_consumed = 1;
+    if (contains(line, ":")) s.line_consumed = 1;
+    if (trimmed == "end if") s.line_consumed = 1;
+    if (contains(line, "if")) s.line_consumed = contains(line, "then") ? 1 : 2;
+    if (contains(line, "iff code") || contains(line, "end if") || contains(line, "endif")) s.line_consumed = 1;
+}
+
+void report_unrecognised(Battle& b) {
+    BattleState& s = b.state;
+    if (s.line_consumed == 0) {
+        set_trace(b, "??? Unrecognized command ??? >>> ", s.current_line);
+        append_trace(b);
+    } else if (s.line_consumed == 2) {
+        set_trace(b, "??? IF statement missing THEN ??? >>> ", s.current_line);
+        append_trace(b);
+    }
+}
+
+}  // namespace
+
+void execute_line(Battle& b) {
+    BattleState& s = b.state;
+    const int slot = s.current_unit;
+    Unit& u = s.current();
+    if (u.unit_dead != 0) return;
+    if (u.damage >= s.max_damage) return die(b);
+
+    // After the step the counter names the line of the next turn; "goto" overwrites it.
+    u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
+    if (u.program.program_counter > kLastExecutedCounter) return;
+
+    Turn turn{b};
+    try {
+        Flow flow;
+        do {
+            flow = sweep(turn);
+            if (flow == Flow::EndCall) return;
+        } while (flow == Flow::NewSweep);
+        execute_close_weapons(b);
+    } catch (const ExecutionFault&) {
+        // The rest of the turn is skipped; what the command did before the fault stays done.
+        if (u.debug_on == 1) {
+            set_trace(b, u.unit_name, " Fatal error >> ");
+            s.debug_message += s.current_line;
+            append_trace(b);
+        }
+        return;
+    }
+
+    if (s.missile_impact == 1) turn.redraw = true;
+    draw_unit_after_turn(b, slot, turn.redraw);
+    recognise_line(s);
+    report_unrecognised(b);
+}
+
 }  // namespace cybrawl

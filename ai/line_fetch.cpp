@@ -1,6 +1,210 @@
-// Placeholder until this operation is built.
 #include "ai/line_fetch.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "ai/debug_trace.h"
+#include "ai/macro_expansion.h"
+#include "engine/numbers.h"
+
 namespace cybrawl {
-void fetch_line(Battle&) {}
-void find_nearest_unit(Battle&) {}
+
+namespace {
+
+constexpr int kLastFetchedLine = 998;  // the counter wraps to line 1 above this
+
+std::string_view program_line(const AiProgram& p, int number) {
+    if (number < 1 || number > kProgramLines) return {};
+    return p.program_lines[number];
+}
+
+bool is_skipped_line(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return trimmed.empty() || trimmed.front() == ';';
+}
+
+// Drops every space that follows a space already kept, in place; tabs become spaces first
+// when `tabs_are_spaces`. One leading and one trailing space can remain.
+void collapse_spaces(std::string& line, bool tabs_are_spaces) {
+    size_t kept = 0;
+    char last = '\0';
+    for (char c : line) {
+        if (tabs_are_spaces && c == '\t') c = ' ';
+        if (c == ' ' && last == ' ') continue;
+        line[kept++] = c;
+        last = c;
+    }
+    line.resize(kept);
+}
+
+bool ends_in_then(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return trimmed.size() > 4 && iequals_ascii(trimmed.substr(trimmed.size() - 4), "then");
+}
+
+// The one failure path: the unit keeps its raw line and, when tracing, reports the line as
+// far as it was processed (`work`, which is current_line at this point).
+void fail_fetch(Battle& b) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    if (u.debug_on == 1) {
+        s.debug_message.assign(u.unit_name);
+        s.debug_message += " Fatal error >> ";
+        s.debug_message += s.current_line;
+    }
+    s.current_line.assign(program_line(u.program, u.program.program_counter));
+    if (u.debug_on == 1) append_trace(b);
+}
+
+// Selects the next line that is neither blank nor a comment into current_line. False when
+// the whole program holds no such line; the turn then has nothing to do.
+bool select_line(BattleState& s, AiProgram& p) {
+    for (int looked = 0; looked <= kLastFetchedLine; ++looked) {
+        if (p.program_counter > kLastFetchedLine) {
+            p.program_counter = 1;
+            p.if_depth = 0;  // the if_stack entries stay as they are
+        }
+        std::string_view line = program_line(p, p.program_counter);
+        if (!is_skipped_line(line)) {
+            s.current_line.assign(line);
+            return true;
+        }
+        p.program_counter = static_cast<int16_t>(p.program_counter + 1);
+    }
+    s.current_line.clear();
+    return false;
+}
+
+// Step 4: labels close every block; "end if" closes one; a line ending in "then" opens one.
+// Returns false on failure.
+bool apply_blocks(BattleState& s, AiProgram& p) {
+    std::string& line = s.current_line;
+    if (contains(line, ":")) {
+        if (p.if_depth > 0) {
+            for (int i = 1; i <= kIfStackSize; ++i) p.if_stack[i].clear();
+            p.if_depth = 0;
+        }
+        return true;
+    }
+    std::string_view trimmed = trim_spaces(line);
+    if (iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif")) {
+        s.line_consumed = 1;
+        if (p.if_depth < 1) return false;
+        p.if_stack[p.if_depth].clear();
+        p.if_depth = static_cast<int16_t>(p.if_depth - 1);
+    }
+    if (p.if_depth > 0) {
+        line.insert(0, 1, ' ');
+        line.insert(0, p.if_stack[p.if_depth]);
+    }
+    if (ends_in_then(line)) {
+        for (int i = 1; i <= kIfStackSize; ++i) {
+            if (trim_spaces(p.if_stack[i]).empty()) {
+                p.if_stack[i] = line;
+                p.if_depth = static_cast<int16_t>(p.if_depth + 1);
+                return true;
+            }
+        }
+        return false;  // a 51st block
+    }
+    return true;
+}
+
+// Step 6: replaces variables and macros word by word through token_buffer. False on failure.
+bool expand_line(Battle& b) {
+    BattleState& s = b.state;
+    std::string& line = s.current_line;
+    line += ' ';  // every space ends a word, so the last word ends too
+    int words = 0;
+    size_t start = 0;
+    for (size_t space = line.find(' '); space != std::string::npos; space = line.find(' ', start)) {
+        std::string_view word(line.data() + start, space - start);
+        start = space + 1;
+        if (words == kTokenCount) {
+            // The 101st word is still substituted (an enemy macro searches) before the line fails.
+            std::string overflow(word);
+            expand_word(b, overflow);
+            return false;
+        }
+        std::string& token = s.token_buffer[++words];
+        token.assign(word);
+        if (!expand_word(b, token)) return false;
+    }
+    line.clear();
+    for (int i = 1; i <= words; ++i) {
+        line += ' ';
+        line += s.token_buffer[i];
+    }
+    return true;
+}
+
+// Characters `first`..`last` (1-based) of `text`, fewer when the text is shorter.
+std::string_view characters(std::string_view text, size_t first, size_t last) {
+    if (text.size() < first) return {};
+    return text.substr(first - 1, last - first + 1);
+}
+
+void apply_directives(BattleState& s, Unit& u) {
+    const std::string& line = s.current_line;
+    std::string_view trimmed = trim_spaces(line);
+    if (trimmed.size() >= 4 && iequals_ascii(trimmed.substr(0, 4), "name")) {
+        s.line_consumed = 1;
+        char slot[8];
+        auto end = std::to_chars(slot, slot + sizeof slot, static_cast<int>(s.current_unit)).ptr;
+        u.unit_name.assign("#");
+        u.unit_name.append(slot, end);
+        u.unit_name += ' ';
+        u.unit_name += characters(line, 6, 15);
+    }
+    if (trimmed.size() >= 6 && iequals_ascii(trimmed.substr(0, 6), "author")) {
+        s.line_consumed = 1;
+        u.unit_author.assign(characters(line, 8, 37));
+    }
+}
+
+void trim_and_lower(std::string& line) {
+    std::string_view trimmed = trim_spaces(line);
+    size_t first = trimmed.empty() ? 0 : static_cast<size_t>(trimmed.data() - line.data());
+    line.resize(first + trimmed.size());
+    line.erase(0, first);
+    for (char& c : line)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+}  // namespace
+
+void fetch_line(Battle& b) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    AiProgram& p = u.program;
+
+    s.line_consumed = 0;
+    if (!select_line(s, p)) return;
+
+    std::string& line = s.current_line;  // worked on in place as the line L
+    collapse_spaces(line, true);
+    if (!apply_blocks(s, p)) return fail_fetch(b);
+    collapse_spaces(line, false);
+    if ((contains(line, "~") || contains(line, "#")) && !expand_line(b)) return fail_fetch(b);
+    apply_directives(s, u);
+    trim_and_lower(line);
+}
+
+void find_nearest_unit(Battle& b) {
+    BattleState& s = b.state;
+    const int self = s.current_unit;
+    const Unit& u = s.unit(self);
+    int best = 1'000'000;
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        const Unit& other = s.unit(k);
+        if (other.unit_dead != 0 || k == self) continue;
+        int distance = std::abs(other.pos_x - u.pos_x) + std::abs(other.pos_y - u.pos_y);
+        if (distance < best) {
+            best = distance;
+            s.nearest_enemy = static_cast<int16_t>(k);
+        }
+    }
+}
+
 }  // namespace cybrawl

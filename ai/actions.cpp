@@ -1,0 +1,135 @@
+#include "ai/actions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/battle_display.h"
+#include "engine/numbers.h"
+#include "engine/play_by_play.h"
+
+namespace cybrawl {
+
+namespace {
+
+constexpr int kLastLabelLine = 498;  // "goto" searches lines 1..498
+
+// Characters from 1-based `first` on; nothing when the text is shorter.
+std::string_view from_character(std::string_view text, std::size_t first) {
+    return text.size() >= first ? text.substr(first - 1) : std::string_view{};
+}
+
+// Movement and turning share their cost: without fuel the whole turn ends here.
+bool spend_fuel_and_erase(Turn& t) {
+    Unit& u = t.b.state.current();
+    if (u.fuel < 1) return false;
+    u.fuel = sub16(u.fuel, u.burn_rate);
+    paint_sprite(t.b, "grass.bmp", u.pos_x, u.pos_y);
+    t.redraw = true;
+    return true;
+}
+
+}  // namespace
+
+Flow move_command(Turn& t, MoveDirection direction) {
+    if (!spend_fuel_and_erase(t)) return Flow::EndCall;
+    move_unit(t.b, direction);
+    Unit& u = t.b.state.current();
+    // Mine laying is paid for after every unblocked move, whether a mine was laid or not.
+    if (u.bumped != 1 && u.laying_mines == 1) u.ammo = sub16(u.ammo, 2);
+    return Flow::Next;
+}
+
+Flow turn_command(Turn& t, TurnDirection direction) {
+    if (!spend_fuel_and_erase(t)) return Flow::EndCall;
+    Unit& u = t.b.state.current();
+    if (direction == TurnDirection::Right) {
+        u.heading = add16(u.heading, 1);
+        if (u.heading == 5) u.heading = kNorth;
+    } else {
+        u.heading = sub16(u.heading, 1);
+        if (u.heading == 0) u.heading = kWest;
+    }
+    return Flow::Next;
+}
+
+void assign_command(Battle& b) {
+    BattleState& s = b.state;
+    std::string_view line = trim_spaces(s.current_line);
+    std::string_view name = line.size() >= 9 ? line.substr(7, 2) : std::string_view{};
+    if (name.size() != 2 || name[0] != 'v' || name[1] < '0' || name[1] > '9') return;
+    int entry = name[1] == '0' ? 10 : name[1] - '0';
+    // Character 10 is skipped whatever it is; the value is the rest, unchanged.
+    s.current().program.variables[entry].assign(from_character(line, 11));
+}
+
+void launch_missile(Turn& t) {
+    Battle& b = t.b;
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    if (u.missile_active != 0 || u.ammo <= 9 || u.fuel <= 299) return;
+
+    s.sound_request = 4;
+    b.port->play_sound(4);
+    t.redraw = true;
+    u.missile_active = 1;
+    if (u.shield_up == 1) {
+        int16_t backfire = to_int16_or_fault(s.max_damage * 0.9);
+        u.damage = add16(u.damage, backfire);
+        append_play_by_play(s, s.current_unit,
+                            " foolishly fires misile with shields up doing " + macro_text(backfire) +
+                                " damage to itself!");
+        u.burn_rate = add16(u.burn_rate, 9);
+        u.missile_active = 0;
+    }
+    // The costs are paid whether the launch backfired or not.
+    u.ammo = sub16(u.ammo, 10);
+    u.fuel = sub16(u.fuel, 300);
+    u.missile_x = u.pos_x;
+    u.missile_y = u.pos_y;
+    u.missile_heading = u.heading;
+}
+
+Flow goto_command(Battle& b) {
+    BattleState& s = b.state;
+    AiProgram& p = s.current().program;
+    std::string_view label = trim_spaces(from_character(s.current_line, 6));
+    // Stored lines are compared as written, so only labels written in lower case are reached.
+    for (int number = 1; number <= kLastLabelLine; ++number) {
+        std::string_view line = trim_spaces(p.program_lines[number]);
+        if (line.size() == label.size() + 1 && line.back() == ':' && starts_with(line, label)) {
+            p.program_counter = static_cast<int16_t>(number);
+            return Flow::Next;
+        }
+    }
+    return Flow::EndCall;
+}
+
+void iff_code_command(Battle& b) {
+    b.state.current().iff_code.assign(trim_spaces(from_character(b.state.current_line, 10)));
+}
+
+void generate_random(Battle& b) {
+    b.state.current().random_value = static_cast<int16_t>(b.rng.draw_1_to(4));
+}
+
+void beep_command(Battle& b) {
+    if (b.settings.sound_effects) b.port->beep();
+}
+
+void attempt_repairs(Battle& b) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    if (u.shield_up == 1) return;
+    int repair = b.rng.draw_1_to(10);
+    int mishap = b.rng.draw_1_to(20);
+    if (mishap == 1 && u.fuel > 0) {
+        u.burn_rate = add16(u.burn_rate, 6);
+        append_play_by_play(s, s.current_unit, " damages fuel system during repair attempt, fuel burn rate increased!");
+    }
+    if (repair == 1) {
+        u.damage = static_cast<int16_t>(std::max(u.damage - 1, 0));
+        append_play_by_play(s, s.current_unit, " completes repairs lowering damage to " + macro_text(u.damage));
+    }
+}
+
+}  // namespace cybrawl

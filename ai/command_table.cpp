@@ -1,0 +1,120 @@
+#include "ai/command_table.h"
+
+#include <string_view>
+
+#include "ai/actions.h"
+#include "ai/conditions.h"
+#include "ai/math_command.h"
+#include "engine/numbers.h"
+#include "engine/scanning.h"
+
+namespace cybrawl {
+
+namespace {
+
+enum class Kind {
+    Exact,      // the trimmed line equals the literal
+    Prefix,     // the trimmed line starts with the literal
+    Substring,  // the literal occurs anywhere in the line
+};
+
+struct Row {
+    std::string_view literal;
+    Kind kind;
+    Flow (*run)(Turn& t, std::string_view literal);
+};
+
+Unit& unit(Turn& t) { return t.b.state.current(); }
+
+Flow next(void (*action)(Battle&), Turn& t) {
+    action(t.b);
+    return Flow::Next;
+}
+
+Flow fixed(Turn& t, std::string_view head, bool holds) { return fixed_head_condition(t.b, head, holds); }
+
+Flow scan_found(Turn& t, std::string_view head, std::string_view result) {
+    return fixed(t, head, unit(t).scan_result == result);
+}
+
+// Checks 21..31 would skip a line that begins with "math", but "math" always rewrites its
+// line or faults, so no row after it ever sees such a line.
+constexpr Row kCommandTable[] = {
+    {"move forward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Forward); }},
+    {"move backward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Backward); }},
+    {"assign", Kind::Prefix, [](Turn& t, std::string_view) { return next(assign_command, t); }},
+    {"lay mines on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 1; return Flow::Next; }},
+    {"launch missile", Kind::Exact, [](Turn& t, std::string_view) { launch_missile(t); return Flow::Next; }},
+    {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) {
+         const Unit& u = unit(t);
+         return fixed(t, head, u.missile_active == 0 && u.ammo > 9 && u.fuel > 299);
+     }},
+    {"lay mines off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 0; return Flow::Next; }},
+    {"turn right", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Right); }},
+    {"turn left", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Left); }},
+    {"if bump barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).bumped == 1); }},
+    {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t.b); }},
+    {"iff code", Kind::Prefix, [](Turn& t, std::string_view) { return next(iff_code_command, t); }},
+    {"generate random", Kind::Exact, [](Turn& t, std::string_view) { return next(generate_random, t); }},
+    {"raise shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 1; return Flow::Next; }},
+    {"lower shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 0; return Flow::Next; }},
+    {"beep", Kind::Exact, [](Turn& t, std::string_view) { return next(beep_command, t); }},
+    {"if value", Kind::Prefix, [](Turn& t, std::string_view) { return value_condition(t.b); }},
+    {"debug on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).debug_on = 1; return Flow::Next; }},
+    {"debug off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).debug_on = 0; return Flow::Next; }},
+    {"math", Kind::Prefix, [](Turn& t, std::string_view) { return math_command(t.b); }},
+    {"if facing south then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kSouth); }},
+    {"if facing north then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kNorth); }},
+    {"if facing east then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kEast); }},
+    {"if facing west then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kWest); }},
+    {"if x coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::XCoordinate); }},
+    {"if y coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::YCoordinate); }},
+    {"if shield is up then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 1); }},
+    {"if shield is down then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 0); }},
+    {"attempt repairs", Kind::Exact, [](Turn& t, std::string_view) { return next(attempt_repairs, t); }},
+    {"if damage is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Damage); }},
+    {"if fuel is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Fuel); }},
+    {"if ammo is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Ammo); }},
+    {"if random is 1 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 1); }},
+    {"if random is 2 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 2); }},
+    {"if random is 3 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 3); }},
+    {"if random is 4 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 4); }},
+    {"scan", Kind::Substring, [](Turn& t, std::string_view) {
+         execute_scan(t.b);
+         t.b.state.line_consumed = 1;
+         return Flow::Next;
+     }},
+    {"if scan found barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "barrier"); }},
+    {"if scan found mine then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "mine"); }},
+    {"if scan found enemy then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "enemy"); }},
+    {"if scan found friend then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "friend"); }},
+    {"if scan found flag then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "flag"); }},
+    {"if scan found nothing then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "nothing"); }},
+    {"if no ammo then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).ammo <= 0); }},
+};
+
+bool matches(const Row& row, std::string_view line, std::string_view trimmed) {
+    switch (row.kind) {
+        case Kind::Exact: return trimmed == row.literal;
+        case Kind::Prefix: return starts_with(trimmed, row.literal);
+        case Kind::Substring: return contains(line, row.literal);
+    }
+    return false;
+}
+
+}  // namespace
+
+Flow run_command_table(Turn& t) {
+    BattleState& s = t.b.state;
+    std::string_view trimmed = trim_spaces(s.current_line);
+    for (const Row& row : kCommandTable) {
+        if (!matches(row, s.current_line, trimmed)) continue;
+        s.line_consumed = 1;
+        Flow flow = row.run(t, row.literal);
+        if (flow != Flow::Next) return flow;
+        trimmed = trim_spaces(s.current_line);  // "if value" appends a space to the line
+    }
+    return Flow::Next;
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,132 @@
+#include "ai/conditions.h"
+
+#include <algorithm>
+
+#include "ai/debug_trace.h"
+#include "ai/line_words.h"
+#include "engine/grid_access.h"
+#include "engine/numbers.h"
+
+namespace cybrawl {
+
+namespace {
+
+// The met-condition step: the guarded command becomes the line and is swept from the top.
+Flow condition_met(Battle& b) {
+    BattleState& s = b.state;
+    s.debug_message.assign(">>> condition met executing command: ");
+    s.debug_message += s.current_line;
+    append_trace(b);
+    s.line_consumed = 0;
+    return Flow::NewSweep;
+}
+
+// Keeps current_line from 1-based character `first` on (nothing when it is shorter).
+void keep_from(std::string& line, std::size_t first) {
+    line.erase(0, std::min(first - 1, line.size()));
+}
+
+void trim_in_place(std::string& line) {
+    std::string_view trimmed = trim_spaces(line);
+    if (trimmed.empty()) {
+        line.clear();
+        return;
+    }
+    std::size_t first = static_cast<std::size_t>(trimmed.data() - line.data());
+    line.resize(first + trimmed.size());
+    line.erase(0, first);
+}
+
+// Character `position` (1-based) of the line, or '\0' past its end.
+char character_at(std::string_view line, std::size_t position) {
+    return position <= line.size() ? line[position - 1] : '\0';
+}
+
+bool compare(char op, double v, double t) {
+    switch (op) {
+        case '>': return v > t;
+        case '<': return v < t;
+        case '=': return v == t;
+        default: return false;
+    }
+}
+
+bool compare(std::string_view op, double a, double b) {
+    if (op == ">") return a > b;
+    if (op == "<") return a < b;
+    if (op == "=") return a == b;
+    if (op == "<>") return a != b;
+    if (op == ">=" || op == "=>") return a >= b;
+    if (op == "<=" || op == "=<") return a <= b;
+    return false;
+}
+
+struct OperatorForm {
+    std::size_t operator_at;  // the number takes the two characters two places further on
+    std::size_t remainder_from;
+};
+
+OperatorForm form_of(ComparedValue value) {
+    switch (value) {
+        case ComparedValue::XCoordinate:
+        case ComparedValue::YCoordinate: return {20, 29};
+        case ComparedValue::Damage: return {14, 23};
+        case ComparedValue::Fuel:
+        case ComparedValue::Ammo: return {12, 21};
+    }
+    return {};
+}
+
+}  // namespace
+
+Flow fixed_head_condition(Battle& b, std::string_view head, bool holds) {
+    if (!holds) return Flow::Next;
+    keep_from(b.state.current_line, head.size() + 2);
+    return condition_met(b);
+}
+
+Flow operator_condition(Battle& b, ComparedValue value) {
+    BattleState& s = b.state;
+    const Unit& u = s.current();
+    const std::string& line = s.current_line;
+    OperatorForm form = form_of(value);
+
+    std::size_t number_at = form.operator_at + 2;
+    double n = line.size() >= number_at ? numeric_prefix(std::string_view(line).substr(number_at - 1, 2)) : 0.0;
+    double v = 0.0;
+    double threshold = n;
+    switch (value) {
+        case ComparedValue::XCoordinate: v = cell_of_unit(s, s.current_unit).column; break;
+        case ComparedValue::YCoordinate: v = cell_of_unit(s, s.current_unit).row; break;
+        case ComparedValue::Damage:
+            v = u.damage;
+            threshold = static_cast<double>(s.max_damage) * n / 100.0;
+            break;
+        case ComparedValue::Fuel:
+            v = u.fuel;
+            threshold = numeric_prefix(b.settings.starting_fuel) * n / 100.0;
+            break;
+        case ComparedValue::Ammo: v = u.ammo; break;
+    }
+    if (!compare(character_at(line, form.operator_at), v, threshold)) return Flow::Next;
+    keep_from(s.current_line, form.remainder_from);
+    trim_in_place(s.current_line);
+    return condition_met(b);
+}
+
+Flow value_condition(Battle& b) {
+    BattleState& s = b.state;
+    const int n = split_words(s);
+    double a = numeric_prefix(word_at(s, n, 3));
+    double c = numeric_prefix(word_at(s, n, 5));
+    if (!compare(trim_spaces(word_at(s, n, 4)), a, c)) return Flow::Next;
+    s.current_line.clear();
+    for (int k = 7; k <= n; ++k) {
+        if (k > 7) s.current_line += ' ';
+        s.current_line += word_at(s, n, k);
+    }
+    trim_in_place(s.current_line);
+    return condition_met(b);
+}
+
+}  // namespace cybrawl

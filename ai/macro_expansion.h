@@ -1,0 +1,15 @@
+// Variables (~v0..~v9) and # macros of the AI language, replaced word by word at fetch time.
+#pragma once
+
+#include <string>
+
+#include "engine/battle.h"
+
+namespace cybrawl {
+
+// Applies the macro table in its order to `word` (any letter case), so a replaced value that
+// names a later entry is replaced again. Returns false when an enemy macro finds no unit
+// because no search has ever found one.
+bool expand_word(Battle& b, std::string& word);
+
+}  // namespace cybrawl

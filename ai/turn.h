@@ -1,0 +1,20 @@
+// What one call of execute_line carries between the rows of the command table.
+#pragma once
+
+#include "engine/battle.h"
+
+namespace cybrawl {
+
+// How a row of the command table leaves the sweep.
+enum class Flow {
+    Next,      // go on with the next row
+    NewSweep,  // the line was rewritten (a met condition, "math"): sweep it from the top
+    EndCall,   // the turn ends at once: no close-range weapons, drawing or recognition
+};
+
+struct Turn {
+    Battle& b;
+    bool redraw = false;  // re-place the name label and refresh the picture at the end of the turn
+};
+
+}  // namespace cybrawl
