@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ai/ai_file.h"
+#include "engine/random.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSep(86, '-');
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct CliRun {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+class BattleCommandTest : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    BattleCommandTest() {
+        folder = fs::temp_directory_path() /
+                 ("cybrawl_cli_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~BattleCommandTest() override { fs::remove_all(folder); }
+
+    void write_program(const std::string& name, const std::string& text) {
+        cybrawl::Random rng;
+        ASSERT_EQ(cybrawl::encode_ai_file((folder / name).string(), text, rng), "");
+    }
+
+    CliRun run(const std::string& args) {
+        fs::path out = folder / "stdout.bin";
+        fs::path err = folder / "stderr.txt";
+        std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' battle " + args + " >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
+        int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), read_all(out), read_all(err)};
+    }
+};
+
+TEST_F(BattleCommandTest, SummaryOfASmallBattleIsExactToTheByte) {
+    write_program("IDLE1.AI", "; does nothing\r\n");
+    write_program("IDLE2.AI", "; does nothing either\r\n");
+    CliRun r = run("--dir '" + folder.string() + "' --fuel 5 --summary '" + (folder / "saved.txt").string() +
+                   "' IDLE1.AI - IDLE2.AI");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string fuel_out = " runs out of fuel and sputters to a stop awaiting possible doom!\r\n";
+    const std::string expected =
+        "Battle number:               1\r\n"
+        "Starting Ammo:               30\r\n"
+        "Maximum damage before death: 10\r\n"
+        "Starting Fuel Value:         5\r\n"
+        "Battle Map:                  default.dat\r\n"
+        "\r\n"
+        "Battle Results:\r\n" + kSep + "\r\n"
+        "1st Place      AI #1       Damage: 0  Fuel: 0       Score:  4999    Author Unknown                 \r\n"
+        "1st Place      AI #2       Damage: 0  Fuel: 0       Score:  4999    Author Unknown                 \r\n"
+        "\r\n"
+        "Battle play by play:\r\n" + kSep + "\r\n"
+        "Click: 50 AI #1" + fuel_out +
+        "Click: 50 AI #2" + fuel_out +
+        "\r\n\r\n" + kSep + "\r\n"
+        "End of Battle sequence\r\n" + kSep + "\r\n"
+        "\r\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_all(folder / "saved.txt"), expected + "\r\n");
+}
+
+TEST_F(BattleCommandTest, UsageErrorsExitTwoWithOneLine) {
+    write_program("A.AI", "; idle\r\n");
+    const char* cases[] = {
+        "--fuel 0 A.AI",
+        "--ammo abc A.AI",
+        "--damage '' A.AI",
+        "--damage 100 A.AI",
+        "--fuel 99999 A.AI",
+        "--seed x A.AI",
+        "--picture 10 10 A.AI",
+        "A.AI A.AI A.AI A.AI A.AI A.AI A.AI A.AI A.AI A.AI A.AI",
+    };
+    for (const char* args : cases) {
+        SCOPED_TRACE(args);
+        CliRun r = run("--dir '" + folder.string() + "' " + args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST_F(BattleCommandTest, MalformedCommandLinesExitTwoWithTheUsage) {
+    for (const char* args : {"", "- -", "--bogus A.AI", "--map"}) {
+        SCOPED_TRACE(args);
+        CliRun r = run(args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_NE(r.err.find("usage: cybrawl-cli battle"), std::string::npos);
+    }
+    CliRun help = run("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--picture W H"), std::string::npos);
+}
+
+}  // namespace
