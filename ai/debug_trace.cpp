@@ -1,5 +1,6 @@
 #include "ai/debug_trace.h"
 
+#include "engine/battle_display.h"
 #include "engine/numbers.h"
 
 namespace cybrawl {
@@ -18,13 +19,9 @@ bool is_block_header(std::string_view line) {
 
 }  // namespace
 
-bool is_watched_unit(const Battle& b) {
-    return numeric_prefix(b.settings.debug_unit) == static_cast<double>(b.state.current_unit);
-}
-
 void append_trace(Battle& b) {
     const BattleState& s = b.state;
-    if (!is_watched_unit(b)) return;
+    if (!is_watched_unit(b, s.current_unit)) return;
     if (trim_spaces(s.debug_message) == kEmptyConditionMet) return;
     if (is_block_header(s.current_line)) return;
     if (s.current().debug_on != 1) return;

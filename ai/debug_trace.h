@@ -9,7 +9,4 @@ constexpr std::size_t kDebugWatchCapacity = 1'048'576;
 // Appends debug_message to the Debug Watch text when the filters let it through.
 void append_trace(Battle& b);
 
-// True when current_unit is the unit typed in the debug unit box.
-bool is_watched_unit(const Battle& b);
-
 }  // namespace cybrawl

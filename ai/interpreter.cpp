@@ -82,7 +82,7 @@ Flow sweep(Turn& t) {
             return Flow::EndCall;
         }
     }
-    if (is_watched_unit(b)) update_debug_display(b);
+    if (is_watched_unit(b, s.current_unit)) update_debug_display(b);
     return run_command_table(t);
 }
 

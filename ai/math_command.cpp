@@ -50,7 +50,9 @@ MathText math_result_text(double value) {
                              std::chars_format::scientific, kSignificantDigits - 1).ptr;
     std::string_view text(scientific, end - scientific);  // d.dddddddddddddde+XX
     size_t e_at = text.find('e');
-    int exponent = std::atoi(text.data() + e_at + 1);
+    size_t exponent_at = e_at + (text[e_at + 1] == '+' ? 2 : 1);
+    int exponent = 0;
+    std::from_chars(text.data() + exponent_at, end, exponent);
     char digits[kSignificantDigits];
     int count = 0;
     for (char c : text.substr(0, e_at))
