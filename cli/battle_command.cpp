@@ -10,6 +10,7 @@
 #include "engine/battle_display.h"
 #include "engine/battle_results.h"
 #include "engine/battle_start.h"
+#include "engine/file_paths.h"
 #include "engine/numbers.h"
 
 namespace cybrawl::cli {
@@ -169,23 +170,10 @@ int parse_options(const Args& args, Options& o) {
     return -1;
 }
 
-// A file of the working folder named `name` in any letter case, or "".
-std::string find_in_folder(const std::string& folder, const std::string& name) {
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::string entry = it->path().filename().string();
-        if (iequals_ascii(entry, name) && it->is_regular_file(error)) return entry;
-    }
-    return {};
-}
-
-bool write_output(const std::string& path, const std::string& text, const std::string& what) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "cybrawl-cli battle: cannot write %s %s\n", what.c_str(), path.c_str());
-    return ok;
+bool write_output(const std::string& path, std::string_view bytes) {
+    std::string error = write_file_atomically(path, bytes);
+    if (!error.empty()) std::fprintf(stderr, "cybrawl-cli battle: %s\n", error.c_str());
+    return error.empty();
 }
 
 }  // namespace
@@ -204,7 +192,11 @@ int run_battle_command(const Args& args) {
     set_picture_scale(b, o.picture_width, o.picture_height);
 
     // Without --map: default.dat of the working folder, else the built-in copy ("").
-    if (!o.map_given) b.settings.map_file = find_in_folder(o.folder, "default.dat");
+    if (!o.map_given) {
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(resolve_path(o.folder, "default.dat"), ignored))
+            b.settings.map_file = "default.dat";
+    }
 
     int count = 0;
     for (size_t p = 0; p < o.entries.size(); ++p) {
@@ -223,7 +215,8 @@ int run_battle_command(const Args& args) {
     std::fflush(stdout);
 
     int code = 0;
-    if (!o.trace_file.empty() && !write_output(o.trace_file, b.debug_watch, "trace file")) code = 1;
+    // Output files named on the command line are taken from the current directory.
+    if (!o.trace_file.empty() && !write_output(o.trace_file, b.debug_watch)) code = 1;
     if (!o.summary_file.empty()) {
         std::string error = save_summary(b, std::filesystem::absolute(o.summary_file).string());
         if (!error.empty()) {

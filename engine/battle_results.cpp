@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
+#include "engine/file_paths.h"
 #include "engine/numbers.h"
 
 namespace cybrawl {
@@ -114,36 +113,11 @@ void rank_units(Battle& b, const std::array<long long, kMaxUnits + 1>& final_sco
     }
 }
 
-std::string in_working_folder(const Battle& b, const std::string& path) {
-    std::filesystem::path p(path);
-    if (p.is_absolute() || b.working_folder.empty()) return path;
-    return (std::filesystem::path(b.working_folder) / p).string();
-}
-
+// Appending has nothing to lose on failure, so it writes the file in place.
 std::string append_to_file(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) return "Cannot append to " + path;
-    return {};
-}
-
-std::string write_replacing(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return "Cannot write " + path;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return "Cannot write " + path;
-    }
     return {};
 }
 
@@ -169,7 +143,7 @@ void finish_battle(Battle& b) {
 
     if (s.tournament_running == 1) {
         if (b.settings.save_tournament_summaries) {
-            std::string path = in_working_folder(b, b.settings.tournament_file);
+            std::string path = resolve_path(b.working_folder, b.settings.tournament_file);
             std::string error = append_to_file(path, b.summary_text + "\r\n");
             if (!error.empty()) b.port->message_box(error);
         }
@@ -180,7 +154,7 @@ void finish_battle(Battle& b) {
 }
 
 std::string save_summary(const Battle& b, const std::string& path) {
-    return write_replacing(in_working_folder(b, path), b.summary_text + "\r\n");
+    return write_file_atomically(resolve_path(b.working_folder, path), b.summary_text + "\r\n");
 }
 
 }  // namespace cybrawl

@@ -117,4 +117,67 @@ TEST_F(BattleCommandTest, MalformedCommandLinesExitTwoWithTheUsage) {
     EXPECT_NE(help.out.find("--picture W H"), std::string::npos);
 }
 
+TEST_F(BattleCommandTest, UnreadableFilesAndFailedMapsExitOneWithTheGamesMessage) {
+    write_program("A.AI", "; idle\r\n");
+    std::ofstream(folder / "unsigned.map", std::ios::binary) << std::string(45, '0') + "\r\nchksum=1\r\n";
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A.AI MISSING.AI", "File not found: "},
+        {"--map unsigned.map A.AI A.AI", "CheckSum Failure: This map was not created with the map editor."},
+        {"--map nowhere.map A.AI A.AI", "nowhere.map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliRun r = run("--dir '" + folder.string() + "' " + c.args);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST_F(BattleCommandTest, SnapshotShowsTheUnitsOnTheDefaultMap) {
+    write_program("A.AI", "; idle\r\n");
+    CliRun r = run("--dir '" + folder.string() + "' --fuel 1 --snapshot A.AI A.AI");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string row3 = "@" + std::string(3, ' ') + "1" + std::string(39, ' ') + "@\r\n";
+    std::string row27 = "@" + std::string(39, ' ') + "2" + std::string(3, ' ') + "@\r\n";
+    std::string head = kSep + "\r\n" + std::string(45, '@') + "\r\n";
+    size_t map = r.out.find(head);
+    ASSERT_NE(map, std::string::npos);
+    size_t row_length = 47;
+    EXPECT_EQ(r.out.substr(map + head.size() + 2 * row_length, row_length), row3);
+    EXPECT_EQ(r.out.substr(map + head.size() + 26 * row_length, row_length), row27);
+}
+
+TEST_F(BattleCommandTest, TraceFileHoldsTheWatchedUnitsDebugWatch) {
+    write_program("TRACED.AI", "debug on\r\nbeep\r\n");
+    write_program("IDLE.AI", "; idle\r\n");
+    fs::path trace = folder / "trace.txt";
+    CliRun r = run("--dir '" + folder.string() + "' --fuel 1 --watch 2 --trace '" + trace.string() +
+                   "' IDLE.AI TRACED.AI");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_all(trace).substr(0, 16), "beep\r\ndebug on\r\n");
+}
+
+TEST_F(BattleCommandTest, DebugDisplayStopsABattleWhosePasswordDiffers) {
+    write_program("LOCKED.AI", "password Secret\r\nbeep\r\n");
+    write_program("IDLE.AI", "; idle\r\n");
+    const std::string args = "--dir '" + folder.string() + "' --fuel 25 --debug-display LOCKED.AI IDLE.AI --password ";
+
+    CliRun matching = run(args + "' secret '");
+    ASSERT_EQ(matching.exit_code, 0) << matching.err;
+    EXPECT_EQ(matching.err, "");
+    EXPECT_NE(matching.out.find("Click: 250 AI #1 runs out of fuel"), std::string::npos);
+
+    CliRun differing = run(args + "other");
+    EXPECT_EQ(differing.exit_code, 0);
+    EXPECT_EQ(differing.err, "Debug on: Password Required! Security and file passwords do not match.\n");
+    EXPECT_NE(differing.out.find("End of Battle sequence"), std::string::npos);
+    EXPECT_EQ(differing.out.find("runs out of fuel"), std::string::npos);
+}
+
 }  // namespace
