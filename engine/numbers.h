@@ -20,7 +20,9 @@ public:
 double round_half_even(double value);
 
 // The value of the longest leading part of `text` that reads as a number; 0 when none.
-// Blanks, tabs and line feeds inside the number are skipped; E or D exponents; &H hex, &O octal.
+// Blanks, tabs and line feeds inside the number are skipped; E or D exponents; &H hex, &O octal
+// (their plain value: "&HFFFF" is 65535). The decimal point is always ".", whatever the locale.
+// A number too large for a double reads as an infinity, which to_int16 refuses.
 double numeric_prefix(std::string_view text);
 
 // round_half_even(value) as int16, or nothing when it lies outside -32768..32767.

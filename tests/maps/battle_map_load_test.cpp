@@ -156,10 +156,10 @@ TEST_F(MapLoad, AnimatesWithTheFrameTable) {
 }
 
 TEST_F(MapLoad, HandsStartCellsOutInRandomOrderWithAHeadingDrawnPerCell) {
-    const uint64_t seed = 4242;
+    const uint64_t seed = 4243;
     b.rng.seed(seed);
     units(3);
-    put(0, 0, 'Z');  // a start cell on the ring is passable
+    put(0, 3, 'Z');  // a start cell on the ring is passable
     put(5, 7, 'Z');
     put(20, 30, 'Z');
     put(30, 43, 'Z');  // one too many: grass only
@@ -170,7 +170,7 @@ TEST_F(MapLoad, HandsStartCellsOutInRandomOrderWithAHeadingDrawnPerCell) {
     EXPECT_EQ(b.state.start_order[4], 0);
     EXPECT_EQ(b.state.next_start_slot, 4);
 
-    struct Start { int row, column; } starts[] = {{0, 0}, {5, 7}, {20, 30}};
+    struct Start { int row, column; } starts[] = {{0, 3}, {5, 7}, {20, 30}};
     for (int k = 0; k < 3; ++k) {
         const Unit& u = b.state.unit(d.start_order[static_cast<size_t>(k)]);
         EXPECT_EQ(u.pos_x, 207 * starts[k].column);
@@ -179,7 +179,7 @@ TEST_F(MapLoad, HandsStartCellsOutInRandomOrderWithAHeadingDrawnPerCell) {
         EXPECT_TRUE(port.painted("start.bmp", 207 * starts[k].column, 203 * starts[k].row));
     }
     EXPECT_FALSE(port.painted("start.bmp", 207 * 43, 203 * 30));
-    EXPECT_EQ(grid(0, 0), 7);
+    EXPECT_EQ(grid(3, 0), 7);
     EXPECT_EQ(b.state.battle_running, 1);
 }
 
