@@ -93,16 +93,32 @@ constexpr Row kCommandTable[] = {
     {"if no ammo then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).ammo <= 0); }},
 };
 
+// Every literal has at least four characters; comparing the first and the fourth before the
+// whole literal turns most rows away cheaply (the many "if " rows differ from the fourth on).
+bool same_start(std::string_view trimmed, std::string_view literal) {
+    return trimmed[0] == literal[0] && trimmed[3] == literal[3];
+}
+
 bool matches(const Row& row, std::string_view line, std::string_view trimmed) {
+    const std::string_view literal = row.literal;
     switch (row.kind) {
-        case Kind::Exact: return trimmed == row.literal;
-        case Kind::Prefix: return starts_with(trimmed, row.literal);
-        case Kind::Substring: return contains(line, row.literal);
+        case Kind::Exact:
+            return trimmed.size() == literal.size() && same_start(trimmed, literal) && trimmed == literal;
+        case Kind::Prefix:
+            return trimmed.size() >= literal.size() && same_start(trimmed, literal) &&
+                   trimmed.substr(0, literal.size()) == literal;
+        case Kind::Substring: return contains(line, literal);
     }
     return false;
 }
 
 }  // namespace
+
+static_assert([] {
+    for (const Row& row : kCommandTable)
+        if (row.literal.size() < 4) return false;
+    return true;
+}());
 
 Flow run_command_table(Turn& t) {
     BattleState& s = t.b.state;

@@ -82,7 +82,7 @@ Flow sweep(Turn& t) {
             return Flow::EndCall;
         }
     }
-    if (is_watched_unit(b, s.current_unit)) update_debug_display(b);
+    if (t.watched) update_debug_display(b);
     return run_command_table(t);
 }
 
@@ -121,7 +121,7 @@ void execute_line(Battle& b) {
     u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
     if (u.program.program_counter > kLastExecutedCounter) return;
 
-    Turn turn{b};
+    Turn turn{b, is_watched_unit(b, slot)};
     try {
         Flow flow;
         do {

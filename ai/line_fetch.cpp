@@ -27,6 +27,8 @@ bool is_skipped_line(std::string_view line) {
 // Drops every space that follows a space already kept, in place; tabs become spaces first
 // when `tabs_are_spaces`. One leading and one trailing space can remain.
 void collapse_spaces(std::string& line, bool tabs_are_spaces) {
+    // Most lines are single-spaced already; the searches are cheaper than the walk.
+    if ((!tabs_are_spaces || line.find('\t') == std::string::npos) && line.find("  ") == std::string::npos) return;
     size_t kept = 0;
     char last = '\0';
     for (char c : line) {

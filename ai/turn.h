@@ -14,7 +14,8 @@ enum class Flow {
 
 struct Turn {
     Battle& b;
-    bool redraw = false;  // re-place the name label and refresh the picture at the end of the turn
+    bool watched = false;  // the unit named in the debug unit box: its sweeps feed the debug display
+    bool redraw = false;   // re-place the name label and refresh the picture at the end of the turn
 };
 
 }  // namespace cybrawl
