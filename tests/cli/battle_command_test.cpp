@@ -7,6 +7,7 @@
 
 #include "ai/ai_file.h"
 #include "engine/random.h"
+#include "maps/map_file.h"
 
 namespace {
 
@@ -178,6 +179,18 @@ TEST_F(BattleCommandTest, DebugDisplayStopsABattleWhosePasswordDiffers) {
     EXPECT_EQ(differing.err, "Debug on: Password Required! Security and file passwords do not match.\n");
     EXPECT_NE(differing.out.find("End of Battle sequence"), std::string::npos);
     EXPECT_EQ(differing.out.find("runs out of fuel"), std::string::npos);
+}
+
+TEST_F(BattleCommandTest, SameSeedGivesTheSameBattle) {
+    std::string codes(45 * 32, '0');
+    for (int k = 0; k < 6; ++k) codes[(5 + 3 * k) * 45 + 7 + 5 * k] = 'Z';
+    ASSERT_EQ(cybrawl::save_map_file((folder / "six.map").string(), codes), "");
+    write_program("A.AI", "; idle\r\n");
+    const std::string args = "--dir '" + folder.string() + "' --map six.map --fuel 1 --snapshot --seed ";
+    CliRun first = run(args + "7 A.AI A.AI A.AI A.AI");
+    CliRun again = run(args + "7 A.AI A.AI A.AI A.AI");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_EQ(first.out, again.out);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/battle_display.h"
 #include "engine/battle_start.h"
 #include "engine/grid_access.h"
+#include "maps/map_file.h"
 #include "tests/engine/battle_port_recorder.h"
 
 namespace cybrawl {
@@ -138,6 +139,32 @@ TEST_F(BattleStartTest, ASettingWithoutAUsableValueStopsBeforeAnythingChanges) {
         EXPECT_EQ(b.state.unit(1).pos_x, 123);
         EXPECT_EQ(b.state.unit(1).unit_ai_file, "");
         EXPECT_EQ(b.state.battle_running, 0);
+    }
+}
+
+TEST_F(BattleStartTest, StartMarkersMoveUnitsAndTheirPadsFollow) {
+    std::string codes(kMapColumns * kMapRows, '0');
+    codes[10 * kMapColumns + 12] = 'Z';
+    codes[20 * kMapColumns + 30] = 'Z';
+    ASSERT_EQ(save_map_file((folder / "marked.map").string(), codes), "");
+    write_idle_program("A.AI");
+    write_idle_program("B.AI");
+    set_picture_scale(b, 9295, 6500);
+    b.settings.map_file = "marked.map";
+    b.battle_list = {"A.AI", "", "B.AI"};
+    b.state.battle_list_count = 2;
+    start_battle(b);
+
+    std::vector<std::string> marker_pads = {"paint start.bmp 2484 2030", "paint start.bmp 6210 4060"};
+    std::vector<std::string> pads = start_pads();
+    ASSERT_GE(pads.size(), 2u);
+    // The map draws its markers first; the pads of battle start follow at the units' new places.
+    std::vector<std::string> unit_pads(pads.end() - 2, pads.end());
+    std::sort(unit_pads.begin(), unit_pads.end());
+    EXPECT_EQ(unit_pads, marker_pads);
+    for (int k = 1; k <= 2; ++k) {
+        int heading = b.state.unit(k).heading;
+        EXPECT_TRUE(heading >= kNorth && heading <= kWest) << heading;
     }
 }
 
