@@ -1,0 +1,211 @@
+#include "shell/battle_picture.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "engine/battle_state.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+// The key codes the battle knows: Esc stops it; the others only beep.
+int key_code_of(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Space: return 32;
+    default: break;
+    }
+    const int key = event->key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+    return 0;
+}
+
+QLabel* make_overlay_label(QWidget* parent, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet("color: white; background: transparent;");
+    return label;
+}
+
+}  // namespace
+
+BattlePicture::BattlePicture(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    QFont label_font = font();
+    label_font.setPointSizeF(7.5);
+    for (int slot = 1; slot <= kMaxUnits; ++slot) {
+        QLabel* label = make_overlay_label(this);
+        label->setFont(label_font);
+        label->hide();
+        name_labels_[slot] = label;
+    }
+
+    debug_panel_ = new QWidget(this);
+    debug_panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    debug_panel_->setAutoFillBackground(true);
+    QPalette panel_palette = debug_panel_->palette();
+    panel_palette.setColor(QPalette::Window, QColor(0, 0, 0, 170));
+    debug_panel_->setPalette(panel_palette);
+    auto* grid = new QGridLayout(debug_panel_);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(1);
+    QFont debug_font = font();
+    debug_font.setPointSizeF(7.5);
+    debug_panel_->setFont(debug_font);
+    grid->addWidget(make_overlay_label(debug_panel_, "Debug Data"), 0, 0, 1, 2);
+    const char* captions[] = {"Routine", "Command", "Random", "Shield", "Scan"};
+    for (int row = 0; row < 5; ++row) {
+        grid->addWidget(make_overlay_label(debug_panel_, captions[row]), row + 1, 0);
+        debug_values_[row] = make_overlay_label(debug_panel_);
+        debug_values_[row]->setMinimumWidth(160);
+        grid->addWidget(debug_values_[row], row + 1, 1);
+    }
+    debug_panel_->move(4, 4);
+    debug_panel_->hide();
+
+    summary_button_ = new QPushButton("Battle Complete Click here to see Summary", this);
+    summary_button_->hide();
+}
+
+void BattlePicture::set_scale(double width, double height) {
+    scale_w_ = width;
+    scale_h_ = height;
+}
+
+void BattlePicture::prepare_canvas() {
+    const QSize target = size().expandedTo(QSize(1, 1));
+    if (canvas_.size() == target) return;
+    QImage fresh(target, QImage::Format_ARGB32_Premultiplied);
+    fresh.fill(Qt::black);
+    if (!canvas_.isNull()) {
+        QPainter painter(&fresh);
+        painter.drawImage(fresh.rect(), canvas_);
+    }
+    canvas_ = fresh;
+    shown_ = canvas_;
+}
+
+QPointF BattlePicture::pixel_point(double x, double y) const {
+    const QSize s = canvas_.isNull() ? size() : canvas_.size();
+    return {x * s.width() / scale_w_, y * s.height() / scale_h_};
+}
+
+// Both corners are rounded, so a picture painted twice at one position covers the same pixels
+// and grass painted over a sprite leaves nothing of it behind.
+QRect BattlePicture::pixel_rect(double x, double y, double w, double h) const {
+    const QPointF top_left = pixel_point(x, y);
+    const QPointF bottom_right = pixel_point(x + w, y + h);
+    const int left = static_cast<int>(std::lround(top_left.x()));
+    const int top = static_cast<int>(std::lround(top_left.y()));
+    return QRect(QPoint(left, top), QPoint(static_cast<int>(std::lround(bottom_right.x())) - 1,
+                                           static_cast<int>(std::lround(bottom_right.y())) - 1));
+}
+
+void BattlePicture::paint_cell_picture(const QImage& picture, const QColor& stand_in, double x, double y) {
+    if (canvas_.isNull()) prepare_canvas();
+    const QRect target = pixel_rect(x, y, scale_w_ / kMapColumns, scale_h_ / kMapRows);
+    QPainter painter(&canvas_);
+    if (picture.isNull()) painter.fillRect(target, stand_in);
+    else painter.drawImage(target, picture);
+}
+
+void BattlePicture::fill_rect(double x, double y, double w, double h, const QColor& colour) {
+    if (canvas_.isNull()) prepare_canvas();
+    QPainter painter(&canvas_);
+    painter.fillRect(pixel_rect(x, y, w, h), colour);
+}
+
+void BattlePicture::set_background(const QImage& picture, const QColor& stand_in) {
+    if (canvas_.isNull()) prepare_canvas();
+    QPainter painter(&canvas_);
+    if (picture.isNull()) {
+        painter.fillRect(canvas_.rect(), stand_in);
+        return;
+    }
+    // The background is the picture repeated cell by cell, so the field is whole before the
+    // map's tiles are painted over it.
+    for (int row = 0; row <= kMapRows; ++row)
+        for (int column = 0; column <= kMapColumns; ++column)
+            painter.drawImage(pixel_rect(column * scale_w_ / kMapColumns, row * scale_h_ / kMapRows,
+                                         scale_w_ / kMapColumns, scale_h_ / kMapRows),
+                              picture);
+}
+
+void BattlePicture::refresh() {
+    shown_ = canvas_;  // shares the pixels until the next paint detaches them
+    update();
+}
+
+void BattlePicture::repaint_now() { repaint(); }
+
+void BattlePicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (shown_.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    if (shown_.size() == size()) painter.drawImage(0, 0, shown_);
+    else painter.drawImage(rect(), shown_);
+}
+
+void BattlePicture::resizeEvent(QResizeEvent*) { centre_summary_button(); }
+
+void BattlePicture::keyPressEvent(QKeyEvent* event) {
+    if (on_key) on_key(key_code_of(event), !event->text().isEmpty());
+    event->accept();
+}
+
+void BattlePicture::place_name_label(int slot, double left, double top, std::string_view caption) {
+    QLabel* label = name_labels_[slot];
+    label->setText(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+    label->adjustSize();
+    label->move(pixel_point(left, top).toPoint());
+}
+
+void BattlePicture::show_name_label(int slot, bool visible) { name_labels_[slot]->setVisible(visible); }
+
+void BattlePicture::show_debug_labels(bool visible) {
+    debug_panel_->adjustSize();
+    debug_panel_->setVisible(visible);
+}
+
+bool BattlePicture::debug_labels_visible() const { return debug_panel_->isVisibleTo(this); }
+
+void BattlePicture::update_debug_display(const DebugDisplayValues& values) {
+    // Hidden labels keep no value: they are shown or hidden only as a battle starts.
+    if (!debug_panel_->isVisibleTo(this)) return;
+    auto text = [](std::string_view v) { return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size())); };
+    if (!values.routine.empty()) debug_values_[0]->setText(text(values.routine));
+    debug_values_[1]->setText(text(values.command));
+    debug_values_[2]->setText(text(values.random));
+    debug_values_[3]->setText(text(values.shield));
+    debug_values_[4]->setText(text(values.scan));
+}
+
+QString BattlePicture::debug_value(int row) const { return debug_values_[row]->text(); }
+
+void BattlePicture::show_summary_button(bool visible) {
+    centre_summary_button();
+    summary_button_->setVisible(visible);
+    if (visible) summary_button_->raise();
+}
+
+void BattlePicture::centre_summary_button() {
+    summary_button_->adjustSize();
+    const QSize s = summary_button_->sizeHint() + QSize(24, 10);
+    summary_button_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+}
+
+}  // namespace cybrawl::shell

@@ -1,0 +1,278 @@
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+#include "engine/battle_display.h"
+#include "engine/battle_results.h"
+#include "engine/battle_start.h"
+#include "engine/numbers.h"
+#include "engine/turn_loop.h"
+#include "shell/battle_mode_screen.h"
+#include "shell/battle_picture.h"
+#include "shell/debug_watch_overlay.h"
+#include "shell/load_overlay.h"
+#include "shell/placeholder_screen.h"
+#include "shell/qt_battle_port.h"
+#include "shell/setup_screen.h"
+#include "shell/summary_screen.h"
+#include "shell/title_screen.h"
+#include "shell/twips.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+// The setup screen keeps this width and is centred in wider windows.
+constexpr int kSetupWidthTwips = 9400;
+// Where the pictures and text areas sit inside their screens, below the screen's caption.
+constexpr int kInsetLeftTwips = 125;
+constexpr int kInsetTopTwips = 220;
+// Positions are 16-bit picture units, so a huge window gets coarser units, never larger ones.
+constexpr double kLargestScale = 30000;
+
+const char* const kInitialCaption = "Cybrawl  v1.1a";
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& working_folder) : folder_(working_folder) {
+    b_.working_folder = file_name_bytes(folder_);
+    pictures_.set_folder(folder_);
+    sound_.set_folder(folder_);
+    port_ = std::make_unique<QtBattlePort>(*this);
+    b_.port = port_.get();
+    build();
+    connect_buttons();
+    start_up();
+}
+
+MainWindow::~MainWindow() {
+    sound_.close_sound();
+    b_.port = &Battle::null_port;
+}
+
+void MainWindow::build() {
+    QFont f = font();
+    f.setPointSizeF(9);
+    setFont(f);
+    background_ = new QLabel(this);
+    background_->setScaledContents(true);
+    background_->setStyleSheet("background: #101418;");
+    title_ = new TitleScreen(this);
+    setup_ = new SetupScreen(b_, this);
+    setup_->set_folder(folder_);
+    battle_mode_ = new BattleModeScreen(this);
+    summary_ = new SummaryScreen(this);
+    develop_ = new PlaceholderScreen("Develop Mode", "Close", this);
+    map_editor_ = new PlaceholderScreen("Map Editor", "Close Editor", this);
+    load_ = new LoadOverlay(this);
+    help_ = new PlaceholderScreen("How to Play Cybrawl", "Close", this);
+    debug_watch_ = new DebugWatchOverlay(this);
+    tournament_ = new PlaceholderScreen("Tournament Mode", "Cancel", this);
+
+    setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
+    setMinimumSize(twips_to_pixels(kMinimumWindowWidthTwips - kFrameWidthTwips),
+                   twips_to_pixels(kMinimumWindowHeightTwips - kFrameHeightTwips));
+    resize(twips_to_pixels(kInitialWindowWidthTwips - kFrameWidthTwips),
+           twips_to_pixels(kInitialWindowHeightTwips - kFrameHeightTwips));
+}
+
+void MainWindow::connect_buttons() {
+    connect(title_->start_button(), &QPushButton::clicked, this, &MainWindow::enter_setup);
+
+    connect(setup_->start_button(), &QPushButton::clicked, this, &MainWindow::start_battle_clicked);
+    connect(setup_->develop_button(), &QPushButton::clicked, this, [this] { show_main_screen(develop_); });
+    connect(setup_->last_summary_button(), &QPushButton::clicked, this, &MainWindow::show_summary);
+    connect(setup_->map_editor_button(), &QPushButton::clicked, this, [this] {
+        map_editor_open_ = true;
+        show_main_screen(map_editor_);
+    });
+    connect(setup_->tournament_button(), &QPushButton::clicked, this, [this] { show_overlay(tournament_); });
+    connect(setup_->help_button(), &QPushButton::clicked, this, [this] { show_overlay(help_); });
+    connect(setup_->exit_button(), &QPushButton::clicked, this, &QWidget::close);
+
+    connect(battle_mode_->cancel_button(), &QPushButton::clicked, this, [this] { cancel_battle(b_); });
+    battle_mode_->picture()->on_key = [this](int key, bool character) { battle_picture_key(b_, key, character); };
+    connect(battle_mode_->picture()->summary_button(), &QPushButton::clicked, this, &MainWindow::leave_finished_battle);
+
+    connect(summary_->close_button(), &QPushButton::clicked, this, [this] { show_main_screen(setup_); });
+    connect(summary_->save_button(), &QPushButton::clicked, this, &MainWindow::save_summary_clicked);
+    connect(summary_->debug_watch_button(), &QPushButton::clicked, this, [this] { show_overlay(debug_watch_); });
+    connect(summary_->file_box(), &QLineEdit::textChanged, this,
+            [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
+
+    connect(develop_->close_button(), &QPushButton::clicked, this, [this] {
+        show_main_screen(setup_);
+        enter_setup();
+    });
+    connect(map_editor_->close_button(), &QPushButton::clicked, this, [this] {
+        map_editor_->hide();
+        enter_setup();
+        map_editor_open_ = false;
+    });
+    connect(load_->cancel_button(), &QPushButton::clicked, this, [this] {
+        b_.state.battle_running = 0;
+        enter_setup();
+    });
+    connect(debug_watch_->cancel_button(), &QPushButton::clicked, debug_watch_, &QWidget::hide);
+    connect(help_->close_button(), &QPushButton::clicked, help_, &QWidget::hide);
+    connect(tournament_->close_button(), &QPushButton::clicked, tournament_, &QWidget::hide);
+}
+
+void MainWindow::start_up() {
+    setWindowTitle(kInitialCaption);
+    for (QWidget* hidden : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
+                            static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_),
+                            static_cast<QWidget*>(map_editor_)})
+        hidden->hide();
+    b_.state.battle_list_count = 0;
+    b_.state.battle_number = 0;
+    setup_->read_option_files();
+    title_->load_pictures(pictures_);
+    background_image_ = pictures_.picture("background.bmp");
+    if (!background_image_.isNull()) background_->setPixmap(QPixmap::fromImage(background_image_));
+    // The two help texts join here once the help viewer exists.
+    setup_->start_button()->setEnabled(false);
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.left() + (area.width() - frameGeometry().width()) / 2,
+             area.top() + (area.height() - frameGeometry().height()) / 2);
+    }
+    show_main_screen(title_);
+    layout_screens();
+}
+
+void MainWindow::show_main_screen(QWidget* screen) {
+    for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
+                          static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+        if (main != screen) main->hide();
+    screen->show();
+    // Overlays stay above whatever main screen comes up.
+    for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+        if (overlay->isVisibleTo(this)) overlay->raise();
+}
+
+void MainWindow::show_overlay(QWidget* overlay) {
+    if (overlay == debug_watch_) debug_watch_->show_trace(b_.debug_watch);
+    overlay->show();
+    overlay->raise();
+}
+
+void MainWindow::enter_setup() {
+    setWindowTitle("Cybrawl");
+    // The scenario list is refreshed here once scenarios exist.
+    b_.state.tournament_running = 0;
+    if (trim_spaces(b_.battle_list[1]).empty()) setup_->start_button()->setEnabled(false);
+    setup_->refresh_lists();
+    show_main_screen(setup_);
+}
+
+void MainWindow::show_battle_mode() {
+    pictures_.reload();  // a player's changed pictures count from this battle on
+    show_main_screen(battle_mode_);
+    battle_mode_->picture()->prepare_canvas();
+    battle_mode_->picture()->setFocus();
+}
+
+void MainWindow::show_summary() {
+    summary_->show_summary(b_.summary_text);
+    show_main_screen(summary_);
+}
+
+void MainWindow::leave_finished_battle() {
+    sound_.close_sound();
+    show_summary();
+}
+
+void MainWindow::save_summary_clicked() {
+    const QString name = summary_->file_box()->text();
+    const QString path = QDir(folder_).absoluteFilePath(name);
+    const std::string error = save_summary(b_, file_name_bytes(path));
+    if (!error.empty()) b_.port->message_box(error);
+}
+
+void MainWindow::start_battle_clicked() {
+    // A battle whose load was cancelled is still finishing below this handler.
+    if (battle_active_) return;
+    battle_active_ = true;
+    cybrawl::start_battle(b_);
+    battle_active_ = false;
+    if (closing_) {
+        QCoreApplication::quit();
+        return;
+    }
+    layout_screens();  // a resize during the battle is applied now
+}
+
+void MainWindow::show_message(const QString& text) {
+    if (closing_) return;
+    if (message_hook) {
+        message_hook(text);
+        return;
+    }
+    QMessageBox::information(this, "Cybrawl", text);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A battle on the stack stops at the end of its pass (a map load runs out its cells without
+    // waiting); the handler that started it then ends the program.
+    closing_ = true;
+    b_.state.battle_running = 0;
+    b_.state.tournament_running = 0;
+    sound_.close_sound();
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) { layout_screens(); }
+
+void MainWindow::layout_screens() {
+    if (isMinimized()) return;
+    const double window_w = pixels_to_twips(width()) + kFrameWidthTwips;
+    const double window_h = pixels_to_twips(height()) + kFrameHeightTwips;
+    background_->setGeometry(0, 0, twips_to_pixels(window_w - 300), twips_to_pixels(window_h - 700));
+    background_->lower();
+    if (b_.state.battle_running == 1 || map_editor_open_) return;
+
+    // The minimum size itself is kept by the window system (setMinimumSize).
+    const double screen_w = window_w - 100;
+    const double screen_h = window_h - 400;
+    const QRect screen_rect(0, 0, twips_to_pixels(screen_w), twips_to_pixels(screen_h));
+    for (QWidget* screen : {static_cast<QWidget*>(title_), static_cast<QWidget*>(battle_mode_),
+                            static_cast<QWidget*>(summary_), static_cast<QWidget*>(develop_),
+                            static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(load_),
+                            static_cast<QWidget*>(help_), static_cast<QWidget*>(debug_watch_),
+                            static_cast<QWidget*>(tournament_)})
+        screen->setGeometry(screen_rect);
+    const int setup_w = twips_to_pixels(kSetupWidthTwips);
+    setup_->setGeometry((screen_rect.width() - setup_w) / 2, 0, setup_w, screen_rect.height());
+
+    const double picture_w = screen_w - 250;
+    const double picture_h = screen_h - 720;
+    const int left = twips_to_pixels(kInsetLeftTwips);
+    const int top = twips_to_pixels(kInsetTopTwips);
+    battle_mode_->set_picture_geometry(QRect(left, top, twips_to_pixels(picture_w), twips_to_pixels(picture_h)));
+    title_->set_picture_geometry(QRect(left, top, twips_to_pixels(picture_w), twips_to_pixels(picture_h + 350)));
+
+    // A whole number of picture units per cell, so the map's tiles meet without gaps and fill
+    // the picture to its edges.
+    const double scale_w = kMapColumns * std::round(std::min(picture_w, kLargestScale) / kMapColumns);
+    const double scale_h = kMapRows * std::round(std::min(picture_h, kLargestScale) / kMapRows);
+    battle_mode_->picture()->set_scale(scale_w, scale_h);
+    set_picture_scale(b_, scale_w, scale_h);
+
+    const QRect text_area(left, top, twips_to_pixels(screen_w - 500), twips_to_pixels(screen_h - 1000));
+    summary_->set_text_geometry(text_area);
+    debug_watch_->set_text_geometry(text_area);
+}
+
+}  // namespace cybrawl::shell

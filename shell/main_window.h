@@ -1,0 +1,103 @@
+// The game's one window: it owns the Battle for the whole run, the six main screens and the four
+// overlays, and moves between them. A battle runs inside the "Start Battle Simulation!" handler
+// and reaches the window only through the port.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "engine/battle.h"
+#include "shell/picture_library.h"
+#include "shell/sound_player.h"
+
+class QLabel;
+
+namespace cybrawl::shell {
+
+class BattleModeScreen;
+class DebugWatchOverlay;
+class LoadOverlay;
+class PlaceholderScreen;
+class QtBattlePort;
+class SetupScreen;
+class SummaryScreen;
+class TitleScreen;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(const QString& working_folder);
+    ~MainWindow() override;
+
+    Battle& battle() { return b_; }
+    const QString& working_folder() const { return folder_; }
+    PictureLibrary& pictures() { return pictures_; }
+    SoundPlayer& sound() { return sound_; }
+
+    TitleScreen* title_screen() const { return title_; }
+    SetupScreen* setup_screen() const { return setup_; }
+    BattleModeScreen* battle_mode_screen() const { return battle_mode_; }
+    SummaryScreen* summary_screen() const { return summary_; }
+    PlaceholderScreen* develop_screen() const { return develop_; }
+    PlaceholderScreen* map_editor_screen() const { return map_editor_; }
+    LoadOverlay* load_overlay() const { return load_; }
+    PlaceholderScreen* help_overlay() const { return help_; }
+    DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
+    PlaceholderScreen* tournament_overlay() const { return tournament_; }
+    QLabel* background() const { return background_; }
+
+    // Navigation (the actions of the buttons and of the battle's screen switches).
+    void enter_setup();
+    void show_main_screen(QWidget* screen);
+    void show_battle_mode();
+    void show_summary();
+    void show_overlay(QWidget* overlay);
+    void start_battle_clicked();
+    void leave_finished_battle();  // "Battle Complete Click here to see Summary"
+    void save_summary_clicked();
+
+    // Every message box of the game comes here; a test sets the hook to read them unattended.
+    void show_message(const QString& text);
+    std::function<void(const QString&)> message_hook;
+
+    bool battle_active() const { return battle_active_; }
+    bool closing() const { return closing_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void connect_buttons();
+    void start_up();
+    void layout_screens();
+
+    Battle b_;
+    QString folder_;
+    PictureLibrary pictures_;
+    SoundPlayer sound_;
+    std::unique_ptr<QtBattlePort> port_;
+
+    QLabel* background_ = nullptr;
+    QImage background_image_;
+    TitleScreen* title_ = nullptr;
+    SetupScreen* setup_ = nullptr;
+    BattleModeScreen* battle_mode_ = nullptr;
+    SummaryScreen* summary_ = nullptr;
+    PlaceholderScreen* develop_ = nullptr;
+    PlaceholderScreen* map_editor_ = nullptr;
+    LoadOverlay* load_ = nullptr;
+    PlaceholderScreen* help_ = nullptr;
+    DebugWatchOverlay* debug_watch_ = nullptr;
+    PlaceholderScreen* tournament_ = nullptr;
+
+    bool battle_active_ = false;  // inside the "Start Battle Simulation!" handler
+    bool map_editor_open_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace cybrawl::shell

@@ -1,0 +1,29 @@
+#include "shell/option_files.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "engine/numbers.h"
+
+namespace cybrawl::shell {
+
+OptionValue read_option_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return OptionValue::Unreadable;
+    if (file.atEnd()) return OptionValue::Unreadable;  // no first line to read
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const std::string_view text = trim_spaces(std::string_view(line.constData(), line.size()));
+    if (text == "on") return OptionValue::On;
+    if (text == "off") return OptionValue::Off;
+    return OptionValue::Other;
+}
+
+bool write_option_file(const QString& path, bool on) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(on ? "on\r\n" : "off\r\n");
+    return file.commit();
+}
+
+}  // namespace cybrawl::shell

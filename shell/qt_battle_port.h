@@ -1,0 +1,69 @@
+// The window's side of the battle port: drawing into the battle picture, the labels on it, the
+// screens a battle switches, sounds, message boxes, and the pacing that makes a battle watchable.
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+
+#include "engine/battle_port.h"
+
+namespace cybrawl::shell {
+
+class MainWindow;
+
+// Real pauses at the original pacing; the speed control scales them down to nothing.
+struct Pacing {
+    static constexpr int kScanFlashMs = 40;
+    static constexpr int kBlastMs = 60;
+    static constexpr int kPassDelayMs = 500;  // debug display on
+    static constexpr int kPassMs = 60;        // every pass: the original drew about this slowly
+    static constexpr int kMapCellMs = 2;      // every map cell of the load
+};
+
+class QtBattlePort : public BattlePort {
+public:
+    explicit QtBattlePort(MainWindow& window) : window_(window) {}
+
+    void paint_sprite(std::string_view picture, double x, double y) override;
+    void draw_square(double x, double y, double w, double h, int palette_colour) override;
+    void set_picture_background(std::string_view picture) override;
+    void refresh_battle_picture() override;
+    void load_battle_sprites() override;
+
+    void place_name_label(int slot, double left, double top, std::string_view caption) override;
+    void show_name_label(int slot, bool visible) override;
+    void set_status_label(int slot, std::string_view caption) override;
+    void show_status_label(int slot, bool visible) override;
+    void show_debug_labels(bool visible) override;
+    void update_debug_display(const DebugDisplayValues& values) override;
+    void show_summary_button(bool visible) override;
+
+    void show_screen(Screen screen) override;
+    void hide_load_screen() override;
+    void set_load_caption(std::string_view caption) override;
+    void show_load_animation(std::string_view picture) override;
+    void set_progress(int value) override;
+
+    void open_sound_effects() override;
+    void play_sound(int request) override;
+    void close_sound() override;
+
+    void pause(Pause kind) override;
+    void yield() override;
+    void message_box(std::string_view text) override;
+    void beep() override;
+    void set_caption(std::string_view caption) override;
+
+    // Milliseconds a pause or a yield waits at the current speed; 0 when closing.
+    int delay_ms(int original_ms) const;
+
+private:
+    MainWindow& window_;
+    bool loading_ = false;  // between the load screen's showing and hiding
+    QElapsedTimer since_yield_;
+};
+
+// Colour `index` of the standard 16-colour palette (12 = light red).
+QColor palette_colour(int index);
+
+}  // namespace cybrawl::shell

@@ -1,0 +1,347 @@
+#include "shell/setup_screen.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "engine/numbers.h"
+#include "shell/option_files.h"
+#include "shell/value_field.h"
+
+namespace cybrawl::shell {
+
+std::string file_name_bytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString file_name_text(const std::string& bytes) {
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+namespace {
+
+constexpr int kMaxListedFiles = 500;
+constexpr int kBattleListLimit = 10;
+
+// The security password shows "#" for every character typed.
+class HashPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '#';
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QLabel* hint(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setItalic(true);
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    label->setFont(f);
+    label->setWordWrap(true);
+    return label;
+}
+
+bool is_blank(const QString& text) { return trim_spaces(text.toStdString()).empty(); }
+
+}  // namespace
+
+SetupScreen::SetupScreen(Battle& battle, QWidget* parent) : QGroupBox("Battle Setup", parent), b_(battle) {
+    build();
+    connect_settings();
+    start_->setEnabled(false);
+}
+
+void SetupScreen::build() {
+    setAutoFillBackground(true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    // AI files.
+    auto* files_column = new QVBoxLayout;
+    files_column->setSpacing(2);
+    files_column->addWidget(heading("AI files", this));
+    files_column->addWidget(hint("Double Click on file to add to battle list", this));
+    ai_list_ = new QListWidget(this);
+    files_column->addWidget(ai_list_, 1);
+    add_file_ = new QPushButton("Add AI file not in list to battle", this);
+    files_column->addWidget(add_file_);
+    grid->addLayout(files_column, 0, 0);
+
+    // Battle list.
+    auto* battle_column = new QVBoxLayout;
+    battle_column->setSpacing(2);
+    battle_column->addWidget(heading("Battle List   (Units in next Battle)", this));
+    battle_column->addWidget(hint("Click on unit file name to mark in battle", this));
+    battle_list_ = new QListWidget(this);
+    battle_column->addWidget(battle_list_, 1);
+    clear_ = new QPushButton("Clear Battle List", this);
+    battle_column->addWidget(clear_);
+    grid->addLayout(battle_column, 0, 1);
+
+    // Battle map.
+    auto* map_column = new QVBoxLayout;
+    map_column->setSpacing(2);
+    map_column->addWidget(heading("Battle Map", this));
+    map_list_ = new QListWidget(this);
+    map_column->addWidget(map_list_, 1);
+    map_box_ = new QLineEdit(this);
+    map_column->addWidget(map_box_);
+    locate_map_ = new QPushButton("Locate - Map file not in list", this);
+    map_column->addWidget(locate_map_);
+    grid->addLayout(map_column, 0, 2);
+
+    // Value fields.
+    auto* values = new QGridLayout;
+    values->setVerticalSpacing(4);
+    auto add_value = [&](int row, const QString& caption, ValueField::Range range, const QString& initial) {
+        values->addWidget(new QLabel(caption, this), row * 2, 0, 1, 2);
+        auto* box = new QLineEdit(this);
+        box->setFixedWidth(64);
+        auto* bar = new QScrollBar(Qt::Horizontal, this);
+        bar->setMinimumWidth(120);
+        values->addWidget(box, row * 2 + 1, 0);
+        values->addWidget(bar, row * 2 + 1, 1);
+        return new ValueField(box, bar, range, initial, this);
+    };
+    ammo_ = add_value(0, "Starting Ammo", {0, 32767, 1, 10}, "30");
+    damage_ = add_value(1, "Maximum Damage", {0, 99, 1, 10}, "10");
+    fuel_ = add_value(2, "Starting Fuel", {0, 32767, 25, 100}, "2500");
+    damage_->limit_to_two_characters([this](const QString& text) {
+        if (show_message) show_message(text);
+    });
+    grid->addLayout(values, 1, 0);
+
+    // Options.
+    auto* options = new QVBoxLayout;
+    options->setSpacing(3);
+    sound_ = new QCheckBox("Sound Effects On", this);
+    cd_ = new QCheckBox("CD Audio (Plays CD in background)", this);
+    debug_ = new QCheckBox("Debug Display On for Unit # >", this);
+    debug_unit_ = new QLineEdit("1", this);
+    debug_unit_->setFixedWidth(36);
+    names_ = new QCheckBox("Show Unit Names", this);
+    names_->setChecked(true);
+    snapshot_ = new QCheckBox("Save Map Snapshot to Summary", this);
+    options->addWidget(sound_);
+    options->addWidget(cd_);
+    auto* debug_row = new QHBoxLayout;
+    debug_row->addWidget(debug_);
+    debug_row->addWidget(debug_unit_);
+    debug_row->addStretch();
+    options->addLayout(debug_row);
+    options->addWidget(names_);
+    options->addWidget(snapshot_);
+    options->addStretch();
+    grid->addLayout(options, 1, 1);
+
+    // Scenarios.
+    auto* scenario_column = new QVBoxLayout;
+    scenario_column->setSpacing(2);
+    scenario_column->addWidget(heading("Scenarios", this));
+    scenario_list_ = new QListWidget(this);
+    scenario_column->addWidget(scenario_list_, 1);
+    create_scenario_ = new QPushButton("Create Scenario", this);
+    scenario_column->addWidget(create_scenario_);
+    grid->addLayout(scenario_column, 1, 2);
+
+    // Security password.
+    auto* password_row = new QHBoxLayout;
+    password_row->addWidget(new QLabel("Security Password:", this));
+    password_ = new QLineEdit(this);
+    auto* style = new HashPasswordStyle;
+    style->setParent(password_);
+    password_->setStyle(style);
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setFixedWidth(130);
+    password_row->addWidget(password_);
+    password_row->addWidget(hint("Security Password is required to edit or debug password protected AI Files", this), 1);
+    grid->addLayout(password_row, 2, 0, 1, 3);
+
+    // The ways out of this screen.
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(6);
+    start_ = new QPushButton("Start Battle Simulation!", this);
+    QFont start_font = start_->font();
+    start_font.setBold(true);
+    start_->setFont(start_font);
+    start_->setMinimumHeight(34);
+    develop_ = new QPushButton("Program Unit AI", this);
+    last_summary_ = new QPushButton("Last Battle Summary", this);
+    map_editor_ = new QPushButton("Map Editor", this);
+    tournament_ = new QPushButton("Tournament Mode", this);
+    help_ = new QPushButton("How to Play Cybrawl", this);
+    exit_ = new QPushButton("Exit  Cybrawl", this);
+    buttons->addWidget(start_, 0, 0, 2, 1);
+    buttons->addWidget(develop_, 0, 1);
+    buttons->addWidget(last_summary_, 0, 2);
+    buttons->addWidget(map_editor_, 0, 3);
+    buttons->addWidget(tournament_, 1, 1);
+    buttons->addWidget(help_, 1, 2);
+    buttons->addWidget(exit_, 1, 3);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
+}
+
+void SetupScreen::connect_settings() {
+    Battle& b = b_;
+    connect(ammo_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_ammo = t.toStdString(); });
+    connect(damage_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.max_damage = t.toStdString(); });
+    connect(fuel_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_fuel = t.toStdString(); });
+    connect(map_box_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.map_file = file_name_bytes(t); });
+    connect(debug_unit_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.debug_unit = t.toStdString(); });
+    connect(password_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.security_password = t.toLatin1().toStdString(); });
+    connect(debug_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.debug_display = on; });
+    connect(cd_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.cd_audio = on; });
+    connect(sound_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.sound_effects = on; });
+    connect(names_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.show_unit_names = on; });
+    connect(snapshot_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.save_snapshot = on; });
+    b.settings.starting_ammo = ammo_->box()->text().toStdString();
+    b.settings.max_damage = damage_->box()->text().toStdString();
+    b.settings.starting_fuel = fuel_->box()->text().toStdString();
+    b.settings.debug_unit = debug_unit_->text().toStdString();
+    b.settings.show_unit_names = names_->isChecked();
+    b.settings.sound_effects = sound_->isChecked();
+    b.settings.cd_audio = cd_->isChecked();
+    b.settings.debug_display = debug_->isChecked();
+    b.settings.save_snapshot = snapshot_->isChecked();
+
+    // The three kept options rewrite their file on every click.
+    connect(sound_, &QCheckBox::clicked, this, [this] { option_clicked(sound_, "sound.dat"); });
+    connect(names_, &QCheckBox::clicked, this, [this] { option_clicked(names_, "name.dat"); });
+    connect(snapshot_, &QCheckBox::clicked, this, [this] { option_clicked(snapshot_, "map.dat"); });
+
+    connect(ai_list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { add_listed_file(ai_list_->row(item)); });
+    connect(ai_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = ai_list_->row(item);
+        if (on_ai_file_clicked && row >= 0 && row < static_cast<int>(ai_file_paths_.size()))
+            on_ai_file_clicked(ai_file_paths_[row]);
+    });
+    connect(battle_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        debug_unit_->setText(QString::number(battle_list_->row(item) + 1));
+    });
+    connect(map_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = map_list_->row(item);
+        if (row >= 0 && row < static_cast<int>(map_file_paths_.size())) map_box_->setText(map_file_paths_[row]);
+    });
+    connect(add_file_, &QPushButton::clicked, this, &SetupScreen::add_file_from_dialog);
+    connect(clear_, &QPushButton::clicked, this, &SetupScreen::clear_battle_list);
+    connect(locate_map_, &QPushButton::clicked, this, &SetupScreen::locate_map_file);
+}
+
+void SetupScreen::fill_list(QListWidget* list, std::vector<QString>& paths, const QString& pattern, bool as_listed,
+                            QString* first_found) {
+    list->clear();
+    paths.clear();
+    const QDir dir(folder_.isEmpty() ? QString(".") : folder_);
+    QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (names.size() > kMaxListedFiles) names = names.mid(0, kMaxListedFiles);
+    if (first_found) *first_found = names.isEmpty() ? QString() : names.first();
+    for (const QString& name : names) {
+        const QString shown = as_listed ? name : name.toUpper();
+        list->addItem(shown);
+        paths.push_back(shown);
+    }
+    list->addItem(QString());
+    paths.emplace_back();
+}
+
+void SetupScreen::refresh_lists(bool as_listed) {
+    fill_list(ai_list_, ai_file_paths_, "*.ai", as_listed, nullptr);
+    if (as_listed) return;
+    QString first_map;
+    fill_list(map_list_, map_file_paths_, "*.map", false, &first_map);
+    if (is_blank(map_box_->text())) map_box_->setText(first_map);
+}
+
+void SetupScreen::add_to_battle_list(const QString& name) {
+    start_->setEnabled(true);
+    int16_t& count = b_.state.battle_list_count;
+    if (count >= kBattleListLimit) return;
+    ++count;
+    battle_list_->addItem(QString::number(count) + " " + name);
+    b_.battle_list[count - 1] = file_name_bytes(name);
+}
+
+void SetupScreen::add_listed_file(int row) {
+    if (row < 0 || row >= static_cast<int>(ai_file_paths_.size())) return;
+    const QString name = ai_file_paths_[row];
+    if (is_blank(name)) return;
+    add_to_battle_list(name);
+}
+
+void SetupScreen::add_file_from_dialog() {
+    const QString caption = "Add AI file not in list to battle";
+    const QString filter = "AI Files (*.ai)";
+    const QString chosen = choose_file ? choose_file(caption, filter)
+                                       : QFileDialog::getOpenFileName(this, caption, folder_, filter);
+    if (is_blank(chosen)) return;
+    add_to_battle_list(chosen);
+    refresh_lists(true);
+}
+
+void SetupScreen::clear_battle_list() {
+    start_->setEnabled(false);
+    battle_list_->clear();
+    for (std::string& entry : b_.battle_list) entry.clear();
+    b_.state.battle_list_count = 0;
+}
+
+void SetupScreen::locate_map_file() {
+    const QString caption = "Locate - Map file not in list";
+    const QString filter = "Map Files (*.map)";
+    const QString chosen = choose_file ? choose_file(caption, filter)
+                                       : QFileDialog::getOpenFileName(this, caption, folder_, filter);
+    map_box_->setText(is_blank(chosen) ? QString("DEFAULT.DAT") : chosen);
+}
+
+void SetupScreen::option_clicked(QCheckBox* box, const char* file_name) {
+    write_option_file(QDir(folder_).filePath(file_name), box->isChecked());
+}
+
+void SetupScreen::apply_option_file(QCheckBox* box, const char* file_name) {
+    const QString path = QDir(folder_).filePath(file_name);
+    const OptionValue value = read_option_file(path);
+    switch (value) {
+    case OptionValue::On:
+    case OptionValue::Off: {
+        const bool on = value == OptionValue::On;
+        if (box->isChecked() != on) {
+            box->setChecked(on);
+            option_clicked(box, file_name);  // the box's click handling runs when the file changed it
+        }
+        break;
+    }
+    case OptionValue::Other: break;
+    case OptionValue::Unreadable: write_option_file(path, false); break;
+    }
+}
+
+void SetupScreen::read_option_files() {
+    apply_option_file(sound_, "sound.dat");
+    apply_option_file(names_, "name.dat");
+    apply_option_file(snapshot_, "map.dat");
+}
+
+}  // namespace cybrawl::shell

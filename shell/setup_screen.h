@@ -1,0 +1,123 @@
+// "Battle Setup": the AI file, battle and map lists, the three value fields, the options and the
+// buttons that lead to every other screen. The battle list and the settings it assembles live in
+// the Battle the window owns; the controls write them as they change.
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "engine/battle.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace cybrawl::shell {
+
+class ValueField;
+
+class SetupScreen : public QGroupBox {
+    Q_OBJECT
+public:
+    SetupScreen(Battle& battle, QWidget* parent = nullptr);
+
+    void set_folder(const QString& folder) { folder_ = folder; }
+
+    // Fills the AI file and map lists from the working folder, each ending in a blank entry;
+    // names are upper case unless `as_listed`. Fills the map box when it is blank.
+    void refresh_lists(bool as_listed = false);
+    // Start-up: reads "sound.dat", "name.dat" and "map.dat" in this order.
+    void read_option_files();
+
+    // The list events.
+    void add_listed_file(int row);          // double-click on an AI file
+    void add_file_from_dialog();            // "Add AI file not in list to battle"
+    void clear_battle_list();               // "Clear Battle List"
+    void locate_map_file();                 // "Locate - Map file not in list"
+
+    // Hooks: a file dialog (caption, filter) -> chosen name, and the message box.
+    std::function<QString(const QString&, const QString&)> choose_file;
+    std::function<void(const QString&)> show_message;
+    // A click on an AI file hands its name to Develop Mode.
+    std::function<void(const QString&)> on_ai_file_clicked;
+
+    QListWidget* ai_list() const { return ai_list_; }
+    QListWidget* battle_list() const { return battle_list_; }
+    QListWidget* map_list() const { return map_list_; }
+    QListWidget* scenario_list() const { return scenario_list_; }
+    QLineEdit* map_box() const { return map_box_; }
+    ValueField* ammo() const { return ammo_; }
+    ValueField* damage() const { return damage_; }
+    ValueField* fuel() const { return fuel_; }
+    QCheckBox* sound_box() const { return sound_; }
+    QCheckBox* cd_box() const { return cd_; }
+    QCheckBox* debug_box() const { return debug_; }
+    QCheckBox* names_box() const { return names_; }
+    QCheckBox* snapshot_box() const { return snapshot_; }
+    QLineEdit* debug_unit_box() const { return debug_unit_; }
+    QLineEdit* password_box() const { return password_; }
+    QPushButton* add_file_button() const { return add_file_; }
+    QPushButton* clear_button() const { return clear_; }
+    QPushButton* locate_map_button() const { return locate_map_; }
+    QPushButton* start_button() const { return start_; }
+    QPushButton* develop_button() const { return develop_; }
+    QPushButton* last_summary_button() const { return last_summary_; }
+    QPushButton* map_editor_button() const { return map_editor_; }
+    QPushButton* tournament_button() const { return tournament_; }
+    QPushButton* create_scenario_button() const { return create_scenario_; }
+    QPushButton* help_button() const { return help_; }
+    QPushButton* exit_button() const { return exit_; }
+    const std::vector<QString>& ai_file_paths() const { return ai_file_paths_; }
+    const std::vector<QString>& map_file_paths() const { return map_file_paths_; }
+
+private:
+    void build();
+    void connect_settings();
+    void add_to_battle_list(const QString& name);
+    void fill_list(QListWidget* list, std::vector<QString>& paths, const QString& pattern, bool as_listed,
+                   QString* first_found);
+    void option_clicked(QCheckBox* box, const char* file_name);
+    void apply_option_file(QCheckBox* box, const char* file_name);
+
+    Battle& b_;
+    QString folder_;
+    std::vector<QString> ai_file_paths_;
+    std::vector<QString> map_file_paths_;
+
+    QListWidget* ai_list_ = nullptr;
+    QListWidget* battle_list_ = nullptr;
+    QListWidget* map_list_ = nullptr;
+    QListWidget* scenario_list_ = nullptr;
+    QLineEdit* map_box_ = nullptr;
+    ValueField* ammo_ = nullptr;
+    ValueField* damage_ = nullptr;
+    ValueField* fuel_ = nullptr;
+    QCheckBox* sound_ = nullptr;
+    QCheckBox* cd_ = nullptr;
+    QCheckBox* debug_ = nullptr;
+    QCheckBox* names_ = nullptr;
+    QCheckBox* snapshot_ = nullptr;
+    QLineEdit* debug_unit_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPushButton* add_file_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* locate_map_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* develop_ = nullptr;
+    QPushButton* last_summary_ = nullptr;
+    QPushButton* map_editor_ = nullptr;
+    QPushButton* tournament_ = nullptr;
+    QPushButton* create_scenario_ = nullptr;
+    QPushButton* help_ = nullptr;
+    QPushButton* exit_ = nullptr;
+};
+
+// The file name as the core opens it (the system's 8-bit encoding) and back.
+std::string file_name_bytes(const QString& name);
+QString file_name_text(const std::string& bytes);
+
+}  // namespace cybrawl::shell

@@ -1,0 +1,182 @@
+// Whole battles started from the setup screen at full speed: the load, the battle, the summary
+// button, the summary screen, saving it, the Debug Watch, and the ways a battle is cut short.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "shell/battle_mode_screen.h"
+#include "shell/battle_picture.h"
+#include "shell/debug_watch_overlay.h"
+#include "shell/load_overlay.h"
+#include "shell/setup_screen.h"
+#include "shell/summary_screen.h"
+#include "shell/title_screen.h"
+#include "shell_fixture.h"
+
+using namespace cybrawl::shell;
+using namespace cybrawl::shell::testing;
+
+class BattleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void a_battle_ends_on_the_summary_screen();
+    void a_map_without_its_checksum_returns_to_setup();
+    void cancel_on_the_load_screen_plays_no_battle();
+    void a_running_battle_stops_on_request();
+    void a_running_battle_stops_on_request_data();
+
+private:
+    // Starts a battle of two samples on `map` and returns when the handler does.
+    void start(const QString& map);
+    // Runs `action` once, at the first yield of the running battle (after the map load).
+    void during_battle(std::function<void()> action);
+
+    Game* game = nullptr;
+    MainWindow* w = nullptr;
+};
+
+void BattleTest::init() {
+    game = new Game;
+    QVERIFY(QFile::copy(sample_path("hunter.ai"), game->path("hunter.ai")));
+    QVERIFY(QFile::copy(sample_path("sniper.ai"), game->path("sniper.ai")));
+    QVERIFY(QFile::copy(asset_path("default.dat"), game->path("default.dat")));
+    game->open();
+    w = game->window.get();
+    w->battle_mode_screen()->speed()->setValue(BattleModeScreen::kFastest);
+    QTest::mouseClick(w->title_screen()->start_button(), Qt::LeftButton);
+}
+
+void BattleTest::cleanup() {
+    delete game;
+    game = nullptr;
+}
+
+void BattleTest::start(const QString& map) {
+    SetupScreen* setup = w->setup_screen();
+    QCOMPARE(item_texts(setup->ai_list()), QStringList({"HUNTER.AI", "SNIPER.AI", ""}));
+    double_click_row(setup->ai_list(), 0);
+    double_click_row(setup->ai_list(), 1);
+    setup->map_box()->setText(map);
+    QVERIFY(setup->start_button()->isEnabled());
+    QTest::mouseClick(setup->start_button(), Qt::LeftButton);
+    QVERIFY(!w->battle_active());
+}
+
+void BattleTest::during_battle(std::function<void()> action) {
+    auto* timer = new QTimer(w);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, w, [this, timer, action] {
+        if (w->battle().state.battle_running != 1 || w->load_overlay()->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+void BattleTest::a_battle_ends_on_the_summary_screen() {
+    start("DEFAULT.DAT");  // the name "Locate" falls back to, in any letter case on disk
+    QCOMPARE(game->messages, QStringList());
+    QVERIFY(w->battle_mode_screen()->isVisible());
+    QVERIFY(!w->load_overlay()->isVisible());
+    QCOMPARE(w->load_overlay()->progress()->value(), 1540);  // 1440 cells and 10 for each of ten slots
+    QVERIFY(w->windowTitle().startsWith("Cybrawl (Click: "));
+
+    // The picture shows the drawn map: no black cell left in the middle of it.
+    const QImage& shown = w->battle_mode_screen()->picture()->shown();
+    QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != QColor(Qt::black));
+
+    QPushButton* summary_button = w->battle_mode_screen()->picture()->summary_button();
+    QVERIFY(summary_button->isVisible());
+    QCOMPARE(summary_button->text(), QString("Battle Complete Click here to see Summary"));
+    QTest::mouseClick(summary_button, Qt::LeftButton);
+    QVERIFY(w->summary_screen()->isVisible());
+    QVERIFY(!w->battle_mode_screen()->isVisible());
+
+    const std::string& summary = w->battle().summary_text;
+    QString shown_text = latin1_text(summary);
+    shown_text.replace("\r\n", "\n");
+    QCOMPARE(w->summary_screen()->text()->toPlainText(), shown_text);
+    for (const char* part : {"Battle number:               1\n", "Battle Map:                  DEFAULT.DAT\n",
+                             "Battle Results:\n", "1st Place      ", "Battle play by play:\n", "End of Battle sequence\n"})
+        QVERIFY2(shown_text.contains(part), part);
+
+    // "Save to file" writes the text and one more line end into the working folder.
+    QCOMPARE(w->summary_screen()->file_box()->text(), QString("summary.txt"));
+    QTest::mouseClick(w->summary_screen()->save_button(), Qt::LeftButton);
+    QCOMPARE(read_file(game->path("summary.txt")), QByteArray::fromStdString(summary + "\r\n"));
+
+    QTest::mouseClick(w->summary_screen()->debug_watch_button(), Qt::LeftButton);
+    QVERIFY(w->debug_watch_overlay()->isVisible());
+    QCOMPARE(w->debug_watch_overlay()->text()->toPlainText(), latin1_text(w->battle().debug_watch).replace("\r\n", "\n"));
+    QTest::mouseClick(w->debug_watch_overlay()->cancel_button(), Qt::LeftButton);
+    QVERIFY(!w->debug_watch_overlay()->isVisible());
+
+    QTest::mouseClick(w->summary_screen()->close_button(), Qt::LeftButton);
+    QVERIFY(w->setup_screen()->isVisible());
+    // "Last Battle Summary" shows the same summary again.
+    QTest::mouseClick(w->setup_screen()->last_summary_button(), Qt::LeftButton);
+    QCOMPARE(w->summary_screen()->text()->toPlainText(), shown_text);
+}
+
+void BattleTest::a_map_without_its_checksum_returns_to_setup() {
+    write_file(game->path("broken.map"), QByteArray(1440, '0') + "\r\nchksum=1\r\n");
+    start("broken.map");
+    QCOMPARE(game->messages, QStringList({"CheckSum Failure: This map was not created with the map editor."}));
+    QVERIFY(w->setup_screen()->isVisible());
+    QVERIFY(!w->battle_mode_screen()->isVisible());
+    QVERIFY(!w->load_overlay()->isVisible());
+    QVERIFY(w->battle().summary_text.empty());
+}
+
+void BattleTest::cancel_on_the_load_screen_plays_no_battle() {
+    // The first yield of the load serves the click.
+    QTimer::singleShot(0, w, [this] {
+        QVERIFY(w->load_overlay()->isVisible());
+        QTest::mouseClick(w->load_overlay()->cancel_button(), Qt::LeftButton);
+    });
+    start("default.dat");
+    QCOMPARE(w->battle().state.battle_running, int16_t(0));
+    QVERIFY(w->setup_screen()->isVisible());
+    QVERIFY(!w->load_overlay()->isVisible());
+    QVERIFY(w->battle().summary_text.empty());
+    QVERIFY(!w->battle_mode_screen()->picture()->summary_button()->isVisible());
+}
+
+void BattleTest::a_running_battle_stops_on_request_data() {
+    QTest::addColumn<int>("how");  // 0 "Cancel Battle", 1 Esc on the picture, 2 closing the window
+    QTest::addColumn<bool>("terminated_line");
+    QTest::newRow("Cancel Battle") << 0 << true;
+    QTest::newRow("Esc key") << 1 << false;
+    QTest::newRow("closing the window") << 2 << false;
+}
+
+void BattleTest::a_running_battle_stops_on_request() {
+    QFETCH(int, how);
+    QFETCH(bool, terminated_line);
+    long long passes_when_asked = -1;
+    during_battle([&] {
+        passes_when_asked = w->battle().pass_count;
+        if (how == 0) QTest::mouseClick(w->battle_mode_screen()->cancel_button(), Qt::LeftButton);
+        if (how == 1) QTest::keyClick(w->battle_mode_screen()->picture(), Qt::Key_Escape);
+        if (how == 2) w->close();
+    });
+    start("default.dat");
+    QVERIFY(passes_when_asked >= 1);
+    // The request is read at the top of the next pass: the pass that served it was the last.
+    QCOMPARE(w->battle().pass_count, passes_when_asked);
+    const QString summary = latin1_text(w->battle().summary_text);
+    QCOMPARE(summary.contains("Battle Terminated by User!"), terminated_line);
+    QVERIFY(summary.contains("End of Battle sequence"));
+    QCOMPARE(w->closing(), how == 2);
+    QCOMPARE(w->isVisible(), how != 2);
+    QCOMPARE(game->messages, QStringList());
+}
+
+QTEST_MAIN(BattleTest)
+#include "battle_test.moc"
