@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/battle_state.h"
 
@@ -94,7 +95,7 @@ void BattlePicture::prepare_canvas() {
         painter.drawImage(fresh.rect(), canvas_);
     }
     canvas_ = fresh;
-    shown_ = canvas_;
+    shown_ = canvas_.copy();
 }
 
 QPointF BattlePicture::pixel_point(double x, double y) const {
@@ -144,7 +145,11 @@ void BattlePicture::set_background(const QImage& picture, const QColor& stand_in
 }
 
 void BattlePicture::refresh() {
-    shown_ = canvas_;  // shares the pixels until the next paint detaches them
+    // Copied into the shown image's own buffer: a refresh allocates nothing once sizes settle.
+    if (shown_.size() != canvas_.size() || shown_.format() != canvas_.format())
+        shown_ = canvas_.copy();
+    else
+        std::memcpy(shown_.bits(), canvas_.constBits(), static_cast<size_t>(canvas_.sizeInBytes()));
     update();
 }
 

@@ -166,6 +166,13 @@ void MainWindow::show_overlay(QWidget* overlay) {
     if (overlay == debug_watch_) debug_watch_->show_trace(b_.debug_watch);
     overlay->show();
     overlay->raise();
+    // Keys typed while the map loads belong to the load screen, not to the hidden battle picture.
+    if (overlay == load_) load_->cancel_button()->setFocus();
+}
+
+void MainWindow::hide_load_overlay() {
+    load_->hide();
+    if (battle_mode_->isVisible()) battle_mode_->picture()->setFocus();
 }
 
 void MainWindow::enter_setup() {

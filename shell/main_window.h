@@ -55,6 +55,7 @@ public:
     void show_battle_mode();
     void show_summary();
     void show_overlay(QWidget* overlay);
+    void hide_load_overlay();
     void start_battle_clicked();
     void leave_finished_battle();  // "Battle Complete Click here to see Summary"
     void save_summary_clicked();

@@ -106,7 +106,7 @@ void QtBattlePort::show_screen(Screen screen) {
 
 void QtBattlePort::hide_load_screen() {
     loading_ = false;
-    window_.load_overlay()->hide();
+    window_.hide_load_overlay();
 }
 
 void QtBattlePort::set_load_caption(std::string_view caption) { window_.load_overlay()->set_caption(text_of(caption)); }

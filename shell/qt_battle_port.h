@@ -15,7 +15,7 @@ class MainWindow;
 struct Pacing {
     static constexpr int kScanFlashMs = 40;
     static constexpr int kBlastMs = 60;
-    static constexpr int kPassDelayMs = 500;  // debug display on
+    static constexpr int kPassDelayMs = 200;  // debug display on
     static constexpr int kPassMs = 60;        // every pass: the original drew about this slowly
     static constexpr int kMapCellMs = 2;      // every map cell of the load
 };

@@ -69,17 +69,20 @@ void SummaryScreen::show_status(int slot, bool visible) { status_[slot]->setVisi
 
 void SummaryScreen::resizeEvent(QResizeEvent*) { place_controls(); }
 
-// Under the text: a row of the ten status labels, then the file box and the buttons.
+// Under the text: the ten status labels in two rows of five, then the file box and the buttons.
 void SummaryScreen::place_controls() {
     const QRect area = text_->geometry();
-    const int status_top = area.bottom() + 4;
-    const int status_width = area.width() / kMaxUnits;
-    for (int slot = 1; slot <= kMaxUnits; ++slot)
-        status_[slot]->setGeometry(area.left() + (slot - 1) * status_width, status_top, status_width - 2,
-                                   status_[slot]->sizeHint().height());
+    constexpr int kPerRow = 5;
+    const int label_width = area.width() / kPerRow;
+    const int label_height = status_[1]->sizeHint().height();
+    for (int slot = 1; slot <= kMaxUnits; ++slot) {
+        const int index = slot - 1;
+        status_[slot]->setGeometry(area.left() + (index % kPerRow) * label_width,
+                                   area.bottom() + 3 + (index / kPerRow) * label_height, label_width - 4, label_height);
+    }
     const int row_height = file_row_->sizeHint().height();
-    file_row_->setGeometry(area.left(), qMax(status_top + status_[1]->sizeHint().height() + 2, height() - row_height - 6),
-                           area.width(), row_height);
+    const int below_labels = area.bottom() + 3 + 2 * label_height + 2;
+    file_row_->setGeometry(area.left(), qMax(below_labels, height() - row_height - 6), area.width(), row_height);
 }
 
 }  // namespace cybrawl::shell

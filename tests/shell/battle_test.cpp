@@ -1,5 +1,6 @@
 // Whole battles started from the setup screen at full speed: the load, the battle, the summary
 // button, the summary screen, saving it, the Debug Watch, and the ways a battle is cut short.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,7 +27,8 @@ private slots:
     void cleanup();
     void a_battle_ends_on_the_summary_screen();
     void a_map_without_its_checksum_returns_to_setup();
-    void cancel_on_the_load_screen_plays_no_battle();
+    void a_stopped_load_plays_no_battle();
+    void a_stopped_load_plays_no_battle_data();
     void a_running_battle_stops_on_request();
     void a_running_battle_stops_on_request_data();
 
@@ -134,18 +136,33 @@ void BattleTest::a_map_without_its_checksum_returns_to_setup() {
     QVERIFY(w->battle().summary_text.empty());
 }
 
-void BattleTest::cancel_on_the_load_screen_plays_no_battle() {
-    // The first yield of the load serves the click.
-    QTimer::singleShot(0, w, [this] {
+void BattleTest::a_stopped_load_plays_no_battle_data() {
+    QTest::addColumn<bool>("close_window");
+    QTest::newRow("Cancel on the load screen") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void BattleTest::a_stopped_load_plays_no_battle() {
+    QFETCH(bool, close_window);
+    // The first yield of the load serves the request; the load still runs out its cells.
+    QTimer::singleShot(0, w, [this, close_window] {
         QVERIFY(w->load_overlay()->isVisible());
-        QTest::mouseClick(w->load_overlay()->cancel_button(), Qt::LeftButton);
+        // Keys go to the load screen meanwhile: Esc does not stop the battle behind it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(w->battle().state.battle_running, int16_t(1));
+        if (close_window) w->close();
+        else QTest::mouseClick(w->load_overlay()->cancel_button(), Qt::LeftButton);
     });
     start("default.dat");
     QCOMPARE(w->battle().state.battle_running, int16_t(0));
-    QVERIFY(w->setup_screen()->isVisible());
+    QCOMPARE(w->setup_screen()->isVisible(), !close_window);
+    QCOMPARE(w->isVisible(), !close_window);
     QVERIFY(!w->load_overlay()->isVisible());
+    QCOMPARE(w->load_overlay()->progress()->value(), 1540);
     QVERIFY(w->battle().summary_text.empty());
+    QCOMPARE(w->battle().pass_count, 0LL);
     QVERIFY(!w->battle_mode_screen()->picture()->summary_button()->isVisible());
+    QCOMPARE(game->messages, QStringList());
 }
 
 void BattleTest::a_running_battle_stops_on_request_data() {
