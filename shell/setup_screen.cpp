@@ -160,6 +160,7 @@ void SetupScreen::build() {
     scenario_list_ = new QListWidget(this);
     scenario_column->addWidget(scenario_list_, 1);
     create_scenario_ = new QPushButton("Create Scenario", this);
+    create_scenario_->setEnabled(false);  // scenarios come with their own screen
     scenario_column->addWidget(create_scenario_);
     grid->addLayout(scenario_column, 1, 2);
 
