@@ -207,21 +207,22 @@ void SetupScreen::build() {
 
 void SetupScreen::connect_settings() {
     Battle& b = b_;
-    connect(ammo_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_ammo = t.toStdString(); });
-    connect(damage_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.max_damage = t.toStdString(); });
-    connect(fuel_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_fuel = t.toStdString(); });
+    connect(ammo_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_ammo = t.toLatin1().toStdString(); });
+    connect(damage_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.max_damage = t.toLatin1().toStdString(); });
+    connect(fuel_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_fuel = t.toLatin1().toStdString(); });
     connect(map_box_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.map_file = file_name_bytes(t); });
-    connect(debug_unit_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.debug_unit = t.toStdString(); });
+    connect(debug_unit_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.debug_unit = t.toLatin1().toStdString(); });
     connect(password_, &QLineEdit::textChanged, this, [&b](const QString& t) { b.settings.security_password = t.toLatin1().toStdString(); });
     connect(debug_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.debug_display = on; });
     connect(cd_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.cd_audio = on; });
     connect(sound_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.sound_effects = on; });
     connect(names_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.show_unit_names = on; });
     connect(snapshot_, &QCheckBox::toggled, this, [&b](bool on) { b.settings.save_snapshot = on; });
-    b.settings.starting_ammo = ammo_->box()->text().toStdString();
-    b.settings.max_damage = damage_->box()->text().toStdString();
-    b.settings.starting_fuel = fuel_->box()->text().toStdString();
-    b.settings.debug_unit = debug_unit_->text().toStdString();
+    // Typed texts are the game's 8-bit text, shown back as Latin-1.
+    b.settings.starting_ammo = ammo_->box()->text().toLatin1().toStdString();
+    b.settings.max_damage = damage_->box()->text().toLatin1().toStdString();
+    b.settings.starting_fuel = fuel_->box()->text().toLatin1().toStdString();
+    b.settings.debug_unit = debug_unit_->text().toLatin1().toStdString();
     b.settings.show_unit_names = names_->isChecked();
     b.settings.sound_effects = sound_->isChecked();
     b.settings.cd_audio = cd_->isChecked();
