@@ -1,6 +1,7 @@
 // Whole battles started from the setup screen at full speed: the load, the battle, the summary
 // button, the summary screen, saving it, the Debug Watch, and the ways a battle is cut short.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -26,6 +27,7 @@ private slots:
     void init();
     void cleanup();
     void a_battle_ends_on_the_summary_screen();
+    void the_debug_display_follows_the_watched_unit();
     void a_map_without_its_checksum_returns_to_setup();
     void a_stopped_load_plays_no_battle();
     void a_stopped_load_plays_no_battle_data();
@@ -93,6 +95,8 @@ void BattleTest::a_battle_ends_on_the_summary_screen() {
     const QImage& shown = w->battle_mode_screen()->picture()->shown();
     QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != QColor(Qt::black));
 
+    QVERIFY(!w->battle_mode_screen()->picture()->debug_labels_visible());
+
     QPushButton* summary_button = w->battle_mode_screen()->picture()->summary_button();
     QVERIFY(summary_button->isVisible());
     QCOMPARE(summary_button->text(), QString("Battle Complete Click here to see Summary"));
@@ -124,6 +128,20 @@ void BattleTest::a_battle_ends_on_the_summary_screen() {
     // "Last Battle Summary" shows the same summary again.
     QTest::mouseClick(w->setup_screen()->last_summary_button(), Qt::LeftButton);
     QCOMPARE(w->summary_screen()->text()->toPlainText(), shown_text);
+}
+
+void BattleTest::the_debug_display_follows_the_watched_unit() {
+    QTest::mouseClick(w->setup_screen()->debug_box(), Qt::LeftButton, {}, QPoint(8, w->setup_screen()->debug_box()->height() / 2));
+    QVERIFY(w->battle().settings.debug_display);
+    w->setup_screen()->debug_unit_box()->setText("2");
+    start("default.dat");
+    BattlePicture* picture = w->battle_mode_screen()->picture();
+    QVERIFY(picture->debug_labels_visible());
+    // Unit 2's last command and state: its shield is "on" or "off", its scan one of the scan words.
+    QVERIFY(!picture->debug_value(1).isEmpty());
+    QVERIFY(QStringList({"on", "off"}).contains(picture->debug_value(3)));
+    QVERIFY(QStringList({"barrier", "enemy", "mine", "friend", "flag", "nothing", "self"}).contains(picture->debug_value(4)));
+    QCOMPARE(picture->debug_value(2), QString::number(w->battle().state.unit(2).random_value));
 }
 
 void BattleTest::a_map_without_its_checksum_returns_to_setup() {
