@@ -44,6 +44,9 @@ public:
 
     void open_sound_effects() override { turn_loop_started_ = true; }
     void message_box(std::string_view text) override {
+        // The game's checksum message leaves the map unnamed; on a command line it is named.
+        if (!turn_loop_started_ && text.substr(0, 17) == "CheckSum Failure:")
+            std::fprintf(stderr, "%s: ", battle_.settings.map_file.c_str());
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         if (!turn_loop_started_) {
             load_failed_ = true;
