@@ -11,6 +11,7 @@
 #include "ai/interpreter.h"
 #include "ai/line_fetch.h"
 #include "engine/battle.h"
+#include "support/ringed_map.h"
 
 namespace cybrawl::ai_test {
 
@@ -50,14 +51,7 @@ protected:
         s.max_damage = 10;
         s.battle_running = 1;
         s.click_label = "Click: 4";
-        for (int c = 0; c < kMapColumns; ++c) {
-            s.battle_grid.at(c, 0) = kBarrierCell;
-            s.battle_grid.at(c, kMapRows - 1) = kBarrierCell;
-        }
-        for (int r = 0; r < kMapRows; ++r) {
-            s.battle_grid.at(0, r) = kBarrierCell;
-            s.battle_grid.at(kMapColumns - 1, r) = kBarrierCell;
-        }
+        test_support::ring_with_barriers(s);
         for (int slot = 1; slot <= kMaxUnits; ++slot) s.unit(slot).unit_dead = 1;
         s.current_unit = 1;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/battle.h"
 #include "engine/grid_access.h"
+#include "support/ringed_map.h"
 
 namespace cybrawl::test_support {
 
@@ -37,14 +38,7 @@ protected:
         s.cell_h = 203;
         s.max_damage = 10;
         s.click_label = "Click: 7";
-        for (int c = 0; c < kMapColumns; ++c) {
-            s.battle_grid.at(c, 0) = kBarrierCell;
-            s.battle_grid.at(c, kMapRows - 1) = kBarrierCell;
-        }
-        for (int r = 0; r < kMapRows; ++r) {
-            s.battle_grid.at(0, r) = kBarrierCell;
-            s.battle_grid.at(kMapColumns - 1, r) = kBarrierCell;
-        }
+        test_support::ring_with_barriers(s);
     }
 
     // A living unit on an exact cell, written into the grid, with its own iff code.
