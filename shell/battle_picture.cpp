@@ -182,6 +182,14 @@ void BattlePicture::place_name_label(int slot, double left, double top, std::str
 void BattlePicture::show_name_label(int slot, bool visible) { name_labels_[slot]->setVisible(visible); }
 
 void BattlePicture::show_debug_labels(bool visible) {
+    if (visible && hidden_values_pending_) {
+        for (int row = 0; row < 5; ++row)
+            if (row > 0 || !hidden_values_[row].empty())
+                debug_values_[row]->setText(QString::fromLatin1(hidden_values_[row].data(),
+                                                                static_cast<qsizetype>(hidden_values_[row].size())));
+        hidden_values_[0].clear();
+        hidden_values_pending_ = false;
+    }
     debug_panel_->adjustSize();
     debug_panel_->setVisible(visible);
 }
@@ -189,8 +197,17 @@ void BattlePicture::show_debug_labels(bool visible) {
 bool BattlePicture::debug_labels_visible() const { return debug_panel_->isVisibleTo(this); }
 
 void BattlePicture::update_debug_display(const DebugDisplayValues& values) {
-    // Hidden labels keep no value: they are shown or hidden only as a battle starts.
-    if (!debug_panel_->isVisibleTo(this)) return;
+    // Hidden labels still take their values, as plain bytes kept for the next battle that shows
+    // them: a program without label lines then shows the routine an earlier battle left.
+    if (!debug_panel_->isVisibleTo(this)) {
+        if (!values.routine.empty()) hidden_values_[0].assign(values.routine);
+        hidden_values_[1].assign(values.command);
+        hidden_values_[2].assign(values.random);
+        hidden_values_[3].assign(values.shield);
+        hidden_values_[4].assign(values.scan);
+        hidden_values_pending_ = true;
+        return;
+    }
     auto text = [](std::string_view v) { return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size())); };
     if (!values.routine.empty()) debug_values_[0]->setText(text(values.routine));
     debug_values_[1]->setText(text(values.command));

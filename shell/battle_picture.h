@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/battle_port.h"
@@ -75,6 +76,9 @@ private:
     std::array<QLabel*, kMaxUnits + 1> name_labels_{};
     QWidget* debug_panel_ = nullptr;
     std::array<QLabel*, 5> debug_values_{};
+    // Values that reached the labels while they were hidden; shown with them at the next battle.
+    std::array<std::string, 5> hidden_values_{};
+    bool hidden_values_pending_ = false;
     QPushButton* summary_button_ = nullptr;
 };
 
