@@ -56,7 +56,8 @@ BattlePicture::BattlePicture(QWidget* parent) : QWidget(parent) {
     debug_panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     debug_panel_->setAutoFillBackground(true);
     QPalette panel_palette = debug_panel_->palette();
-    panel_palette.setColor(QPalette::Window, QColor(0, 0, 0, 210));
+    // See-through enough that a unit under the panel stays visible.
+    panel_palette.setColor(QPalette::Window, QColor(0, 0, 0, 130));
     debug_panel_->setPalette(panel_palette);
     auto* grid = new QGridLayout(debug_panel_);
     grid->setContentsMargins(6, 4, 6, 4);
