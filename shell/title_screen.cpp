@@ -53,7 +53,8 @@ void TitleScreen::set_picture_geometry(const QRect& rect) {
 
 void TitleScreen::resizeEvent(QResizeEvent*) { place_children(); }
 
-// The button sits low on the title picture, the unit and its missile on either side of it.
+// The button sits low on the title picture, the unit and its missile out towards its sides,
+// clear of the units drawn in the title art.
 void TitleScreen::place_children() {
     const QRect picture = title_picture_->geometry();
     const QSize button = start_->sizeHint() + QSize(40, 16);
@@ -61,8 +62,9 @@ void TitleScreen::place_children() {
     const int left = picture.center().x() - button.width() / 2;
     start_->setGeometry(left, top, button.width(), button.height());
     const int side = button.height() + 8;
-    unit_picture_->setGeometry(left - side - 12, top - 4, side, side);
-    missile_picture_->setGeometry(left + button.width() + 12, top - 4, side, side);
+    const int margin = picture.width() / 10;
+    unit_picture_->setGeometry(picture.left() + margin, top - 4, side, side);
+    missile_picture_->setGeometry(picture.right() - margin - side, top - 4, side, side);
 }
 
 }  // namespace cybrawl::shell
