@@ -1,30 +1,15 @@
 // A whole battle under cybrawl-cli: the Debug Watch of the watched unit as --trace writes it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "ai/ai_file.h"
 #include "engine/random.h"
+#include "support/cli_run.h"
 
 namespace cybrawl::ai_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
-    fs::path folder = fs::temp_directory_path() / "cybrawl_ai_battle_trace";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    testing::TempFolder folder;
     const std::string program =
         "debug on\r\n"
         "name Tracer\r\n"
@@ -37,12 +22,11 @@ TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
         "if moon fire\r\n"
         "goto start\r\n";
     Random rng;
-    ASSERT_EQ(encode_ai_file((folder / "TRACER.AI").string(), program, rng), "");
+    ASSERT_EQ(encode_ai_file(folder.file("TRACER.AI"), program, rng), "");
 
-    fs::path trace = folder / "trace.txt";
-    std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' battle --dir '" + folder.string() +
-                          "' --fuel 3 --watch 2 --trace '" + trace.string() + "' TRACER.AI TRACER.AI >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    testing::CliResult run = testing::run_cli(folder, "battle --dir '" + folder.path() + "' --fuel 3 --watch 2 --trace '" +
+                                                          folder.file("trace.txt") + "' TRACER.AI TRACER.AI");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
 
     const std::string expected_start =
         "name tracer\r\n"
@@ -55,7 +39,7 @@ TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
         "beep\r\n"
         "scan forward\r\n"
         ">>> scan identified: ";
-    std::string text = read_all(trace);
+    std::string text = folder.read("trace.txt");
     EXPECT_EQ(text.substr(0, expected_start.size()), expected_start);
     const std::string expected_end =
         "jump\r\n"
@@ -65,7 +49,6 @@ TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
         "goto start\r\n"
         "start:\r\n";
     EXPECT_NE(text.find(expected_end), std::string::npos) << text;
-    fs::remove_all(folder);
 }
 
 }  // namespace

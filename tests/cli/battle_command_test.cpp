@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ai/ai_file.h"
 #include "engine/random.h"
 #include "maps/map_file.h"
+#include "support/cli_run.h"
 
 namespace {
 
@@ -15,44 +14,20 @@ namespace fs = std::filesystem;
 
 const std::string kSep(86, '-');
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct CliRun {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
+using cybrawl::testing::read_bytes;
+using CliRun = cybrawl::testing::CliResult;
 
 class BattleCommandTest : public ::testing::Test {
 protected:
-    fs::path folder;
-
-    BattleCommandTest() {
-        folder = fs::temp_directory_path() /
-                 ("cybrawl_cli_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~BattleCommandTest() override { fs::remove_all(folder); }
+    cybrawl::testing::TempFolder scratch;
+    fs::path folder{scratch.path()};
 
     void write_program(const std::string& name, const std::string& text) {
         cybrawl::Random rng;
         ASSERT_EQ(cybrawl::encode_ai_file((folder / name).string(), text, rng), "");
     }
 
-    CliRun run(const std::string& args) {
-        fs::path out = folder / "stdout.bin";
-        fs::path err = folder / "stderr.txt";
-        std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' battle " + args + " >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
-        int status = std::system(command.c_str());
-        return {WEXITSTATUS(status), read_all(out), read_all(err)};
-    }
+    CliRun run(const std::string& args) { return cybrawl::testing::run_cli(scratch, "battle " + args); }
 };
 
 TEST_F(BattleCommandTest, SummaryOfASmallBattleIsExactToTheByte) {
@@ -81,7 +56,7 @@ TEST_F(BattleCommandTest, SummaryOfASmallBattleIsExactToTheByte) {
         "\r\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_all(folder / "saved.txt"), expected + "\r\n");
+    EXPECT_EQ(read_bytes(folder / "saved.txt"), expected + "\r\n");
 }
 
 TEST_F(BattleCommandTest, UsageErrorsExitTwoWithOneLine) {
@@ -161,7 +136,7 @@ TEST_F(BattleCommandTest, TraceFileHoldsTheWatchedUnitsDebugWatch) {
     CliRun r = run("--dir '" + folder.string() + "' --fuel 1 --watch 2 --trace '" + trace.string() +
                    "' IDLE.AI TRACED.AI");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(read_all(trace).substr(0, 16), "beep\r\ndebug on\r\n");
+    EXPECT_EQ(read_bytes(trace).substr(0, 16), "beep\r\ndebug on\r\n");
 }
 
 TEST_F(BattleCommandTest, DebugDisplayStopsABattleWhosePasswordDiffers) {

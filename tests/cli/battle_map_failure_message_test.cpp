@@ -2,40 +2,23 @@
 // every other error of the command line names its file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "ai/ai_file.h"
 #include "engine/random.h"
+#include "support/cli_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace cybrawl::testing;
 
 TEST(BattleMapFailureMessage, NamesTheMapBesideTheGamesMessage) {
-    fs::path folder = fs::temp_directory_path() / "cybrawl_cli_map_failure_message";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    TempFolder folder;
     cybrawl::Random rng;
-    ASSERT_EQ(cybrawl::encode_ai_file((folder / "A.AI").string(), "; idle\r\n", rng), "");
-    std::ofstream(folder / "unsigned.map", std::ios::binary) << std::string(45, '0') + "\r\nchksum=1\r\n";
+    ASSERT_EQ(cybrawl::encode_ai_file(folder.file("A.AI"), "; idle\r\n", rng), "");
+    folder.write("unsigned.map", std::string(45, '0') + "\r\nchksum=1\r\n");
 
-    fs::path err = folder / "stderr.txt";
-    std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' battle --dir '" + folder.string() +
-                          "' --map unsigned.map A.AI A.AI >/dev/null 2>'" + err.string() + "'";
-    int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(read_all(err), "unsigned.map: CheckSum Failure: This map was not created with the map editor.\n");
-    fs::remove_all(folder);
+    CliResult run = run_cli(folder, "battle --dir '" + folder.path() + "' --map unsigned.map A.AI A.AI");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "unsigned.map: CheckSum Failure: This map was not created with the map editor.\n");
 }
 
 }  // namespace

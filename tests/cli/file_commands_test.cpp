@@ -1,37 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "ai/ai_file.h"
 #include "maps/map_file.h"
-#include "support/temp_folder.h"
+#include "support/cli_run.h"
 
 using namespace cybrawl;
+using cybrawl::testing::CliResult;
 using cybrawl::testing::TempFolder;
 
 namespace {
 
 constexpr std::string_view kChecksumFailure = "CheckSum Failure: This map was not created with the map editor.";
 
-struct CliResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
 struct FileCommands : ::testing::Test {
     TempFolder dir;
 
     // Runs cybrawl-cli with `args` (already quoted where needed) inside the temp folder.
-    CliResult cli(const std::string& args) {
-        std::string command = "cd '" + dir.path() + "' && '" + CYBRAWL_CLI_PATH + "' " + args +
-                              " >cli-out.bin 2>cli-err.txt";
-        int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("cli-out.bin"), dir.read("cli-err.txt")};
-    }
+    CliResult cli(const std::string& args) { return cybrawl::testing::run_cli(dir, args); }
     static bool one_line(const std::string& text) {
         return !text.empty() && text.find('\n') == text.size() - 1;
     }

@@ -1,33 +1,22 @@
 // The shipped sample programs playing real battles through the command line.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "support/cli_run.h"
+
 namespace {
+
+using cybrawl::testing::CliResult;
 
 const std::string kSamples = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
 const std::string kTenSamples =
     "hunter.ai sniper.ai minelayer.ai medic.ai tank.ai crawler.ai wolf.ai wolf.ai drunkard.ai hunter.ai";
 const std::string kClosing = std::string(86, '-') + "\r\nEnd of Battle sequence\r\n" + std::string(86, '-') + "\r\n\r\n";
 
-struct CliResult {
-    int exit_code;
-    std::string out;
-};
-
 CliResult run_battle(const std::string& args) {
-    std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' battle --dir '" + kSamples + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    CliResult run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> chunk;
-    size_t n;
-    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
-    int status = pclose(pipe);
-    run.exit_code = WEXITSTATUS(status);
-    return run;
+    cybrawl::testing::TempFolder scratch;
+    return cybrawl::testing::run_cli(scratch, "battle --dir '" + kSamples + "' " + args);
 }
 
 size_t count(const std::string& text, const std::string& part) {
@@ -38,7 +27,7 @@ size_t count(const std::string& text, const std::string& part) {
 
 TEST(SampleBattles, TenSamplesFightWithEveryKindOfEvent) {
     CliResult run = run_battle("--seed 3 " + kTenSamples);
-    ASSERT_EQ(run.exit_code, 0) << run.out;
+    ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_GT(count(run.out, " hits "), 0u) << "gun hits";
     EXPECT_GT(count(run.out, "'s misile "), 0u) << "missile hits";
     EXPECT_GT(count(run.out, " lands on a mine "), 0u) << "mines";
@@ -53,7 +42,7 @@ TEST(SampleBattles, OuterRingMapPlaysToTheEnd) {
     const std::string map = std::string(CYBRAWL_SOURCE_DIR) + "/tests/fixtures/open_edge.map";
     for (int seed = 1; seed <= 3; ++seed) {
         CliResult run = run_battle("--map '" + map + "' --seed " + std::to_string(seed) + " " + kTenSamples);
-        ASSERT_EQ(run.exit_code, 0) << "seed " << seed << "\n" << run.out;
+        ASSERT_EQ(run.exit_code, 0) << "seed " << seed << "\n" << run.err;
         EXPECT_EQ(run.out.substr(run.out.size() - kClosing.size()), kClosing) << "seed " << seed;
     }
 }

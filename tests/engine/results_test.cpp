@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/battle_results.h"
+#include "support/temp_folder.h"
 #include "tests/engine/battle_port_recorder.h"
 
 namespace cybrawl {
@@ -14,18 +14,14 @@ using battle_tests::PortRecorder;
 
 const std::string kSep(86, '-');
 
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::read_bytes;
 
 class ResultsTest : public ::testing::Test {
 protected:
     Battle b;
     PortRecorder port;
-    std::filesystem::path folder;
+    testing::TempFolder scratch;
+    std::filesystem::path folder{scratch.path()};
 
     ResultsTest() {
         b.port = &port;
@@ -38,13 +34,8 @@ protected:
             u.unit_author = "Author Unknown";
             u.burn_rate = 1;
         }
-        folder = std::filesystem::temp_directory_path() /
-                 ("cybrawl_results_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         b.working_folder = folder.string();
     }
-    ~ResultsTest() override { std::filesystem::remove_all(folder); }
 
     Unit& enter(int slot, int damage, int fuel, int score = 0) {
         Unit& u = b.state.unit(slot);
@@ -174,7 +165,7 @@ TEST_F(ResultsTest, TournamentQueuesEveryWinnerAndAppendsSummaryAndResults) {
     EXPECT_EQ(b.state.tournament_files[6], "UNIT1.AI");
     EXPECT_EQ(b.state.tournament_files[7], "UNIT2.AI");
     EXPECT_EQ(b.state.next_winner_slot, 8);
-    EXPECT_EQ(read_all(folder / "contest.txt"), "04-17-1997\r\n" + b.summary_text + "\r\n");
+    EXPECT_EQ(read_bytes(folder / "contest.txt"), "04-17-1997\r\n" + b.summary_text + "\r\n");
     EXPECT_EQ(b.tournament_summary_text, "EARLIER" + b.results_block);
     EXPECT_TRUE(port.events.empty());  // no summary button between tournament battles
 }
@@ -193,7 +184,7 @@ TEST_F(ResultsTest, SaveSummaryReplacesTheFileWithTheTextAndOneLineEnd) {
     finish_battle(b);
     std::ofstream(folder / "summary.txt", std::ios::binary) << std::string(20000, 'x');
     EXPECT_EQ(save_summary(b, "summary.txt"), "");
-    EXPECT_EQ(read_all(folder / "summary.txt"), b.summary_text + "\r\n");
+    EXPECT_EQ(read_bytes(folder / "summary.txt"), b.summary_text + "\r\n");
 
     std::string error = save_summary(b, (folder / "no such folder" / "summary.txt").string());
     EXPECT_NE(error.find("no such folder"), std::string::npos);

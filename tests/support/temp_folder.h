@@ -9,6 +9,12 @@
 
 namespace cybrawl::testing {
 
+// The whole file as bytes; "" when it cannot be opened.
+inline std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class TempFolder {
 public:
     TempFolder() {
@@ -35,10 +41,7 @@ public:
         return full;
     }
 
-    std::string read(std::string_view name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read(std::string_view name) const { return read_bytes(file(name)); }
 
 private:
     std::string path_;
