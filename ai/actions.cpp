@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/battle_display.h"
-#include "engine/numbers.h"
-#include "engine/play_by_play.h"
+#include "base/battle_display.h"
+#include "base/numbers.h"
+#include "base/play_by_play.h"
 
 namespace cybrawl {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ai/turn.h"
-#include "engine/movement.h"
+#include "effects/movement.h"
 
 namespace cybrawl {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/file_paths.h"
-#include "engine/battle_state.h"
-#include "engine/numbers.h"
+#include "base/file_paths.h"
+#include "base/battle_state.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

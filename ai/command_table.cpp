@@ -5,8 +5,8 @@
 #include "ai/actions.h"
 #include "ai/conditions.h"
 #include "ai/math_command.h"
-#include "engine/numbers.h"
-#include "engine/scanning.h"
+#include "base/numbers.h"
+#include "effects/scanning.h"
 
 namespace cybrawl {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/debug_trace.h"
+#include "base/debug_trace.h"
 #include "ai/line_words.h"
-#include "engine/grid_access.h"
-#include "engine/numbers.h"
+#include "base/grid_access.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

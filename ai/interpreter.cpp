@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "ai/command_table.h"
-#include "ai/debug_trace.h"
+#include "base/debug_trace.h"
 #include "ai/turn.h"
-#include "engine/battle_display.h"
-#include "engine/close_weapons.h"
-#include "engine/grid_access.h"
-#include "engine/numbers.h"
-#include "engine/play_by_play.h"
+#include "base/battle_display.h"
+#include "effects/close_weapons.h"
+#include "base/grid_access.h"
+#include "base/numbers.h"
+#include "base/play_by_play.h"
 
 namespace cybrawl {
 

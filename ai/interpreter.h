@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/battle.h"
+#include "base/battle.h"
 namespace cybrawl {
 // Executes current_line for current_unit: one turn.
 void execute_line(Battle& b);

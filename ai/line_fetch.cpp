@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ai/debug_trace.h"
+#include "base/debug_trace.h"
 #include "ai/macro_expansion.h"
-#include "engine/numbers.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

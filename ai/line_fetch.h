@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/battle.h"
+#include "base/battle.h"
 namespace cybrawl {
 // Selects and expands current_unit's next line into current_line.
 void fetch_line(Battle& b);

@@ -1,6 +1,6 @@
 #include "ai/line_words.h"
 
-#include "engine/numbers.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/battle_state.h"
+#include "base/battle_state.h"
 
 namespace cybrawl {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "ai/line_fetch.h"
-#include "engine/grid_access.h"
-#include "engine/numbers.h"
+#include "base/grid_access.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/battle.h"
+#include "base/battle.h"
 
 namespace cybrawl {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ai/line_words.h"
-#include "engine/numbers.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

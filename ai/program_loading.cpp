@@ -1,8 +1,8 @@
 #include "ai/program_loading.h"
 
 #include "ai/ai_file.h"
-#include "engine/file_paths.h"
-#include "engine/numbers.h"
+#include "base/file_paths.h"
+#include "base/numbers.h"
 
 namespace cybrawl {
 

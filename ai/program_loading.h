@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/battle.h"
+#include "base/battle.h"
 namespace cybrawl {
 // Decodes every unit's AI file into its program ("compiling" on the load screen) and sets
 // battle_list_count to the number of files loaded. A file that is missing or damaged shows its

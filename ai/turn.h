@@ -1,7 +1,7 @@
 // What one call of execute_line carries between the rows of the command table.
 #pragma once
 
-#include "engine/battle.h"
+#include "base/battle.h"
 
 namespace cybrawl {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/battle.h"
-#include "engine/battle_start.h"
+#include "base/battle.h"
+#include "battle/battle_start.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "engine/battle.h"
-#include "engine/battle_display.h"
-#include "engine/battle_results.h"
-#include "engine/battle_start.h"
-#include "engine/file_paths.h"
-#include "engine/numbers.h"
+#include "base/battle.h"
+#include "base/battle_display.h"
+#include "battle/battle_results.h"
+#include "battle/battle_start.h"
+#include "base/file_paths.h"
+#include "base/numbers.h"
 
 namespace cybrawl::cli {
 

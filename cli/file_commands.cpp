@@ -5,8 +5,8 @@
 
 #include "ai/ai_file.h"
 #include "cli/commands.h"
-#include "engine/file_paths.h"
-#include "engine/random.h"
+#include "base/file_paths.h"
+#include "base/random.h"
 #include "maps/map_file.h"
 
 namespace cybrawl::cli {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/battle_display.h"
-#include "engine/file_paths.h"
+#include "base/battle_display.h"
+#include "base/file_paths.h"
 #include "maps/map_file.h"
 
 namespace cybrawl {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/battle.h"
+#include "base/battle.h"
 namespace cybrawl {
 // Reads settings.map_file (empty = the built-in default map), builds the grid, draws the map, hands
 // out start cells, checks the checksum. A map that fails its check or cannot be read shows the

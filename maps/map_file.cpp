@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/battle_state.h"
-#include "engine/file_paths.h"
-#include "engine/numbers.h"
+#include "base/battle_state.h"
+#include "base/file_paths.h"
+#include "base/numbers.h"
 #include "maps/map_checksum.h"
 
 namespace cybrawl {

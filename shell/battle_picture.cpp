@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/battle_state.h"
+#include "base/battle_state.h"
 
 namespace cybrawl::shell {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/battle_port.h"
-#include "engine/battle_state.h"
+#include "base/battle_port.h"
+#include "base/battle_state.h"
 
 class QLabel;
 class QPushButton;

@@ -11,11 +11,11 @@
 
 #include <cmath>
 
-#include "engine/battle_display.h"
-#include "engine/battle_results.h"
-#include "engine/battle_start.h"
-#include "engine/numbers.h"
-#include "engine/turn_loop.h"
+#include "base/battle_display.h"
+#include "battle/battle_results.h"
+#include "battle/battle_start.h"
+#include "base/numbers.h"
+#include "battle/turn_loop.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
 #include "shell/debug_watch_overlay.h"

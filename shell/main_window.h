@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/battle.h"
+#include "base/battle.h"
 #include "shell/picture_library.h"
 #include "shell/sound_player.h"
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "engine/numbers.h"
+#include "base/numbers.h"
 
 namespace cybrawl::shell {
 

@@ -1,6 +1,6 @@
 #include "shell/picture_library.h"
 
-#include "engine/numbers.h"
+#include "base/numbers.h"
 #include "shell/working_folder.h"
 
 namespace cybrawl::shell {

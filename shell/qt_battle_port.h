@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 
-#include "engine/battle_port.h"
+#include "base/battle_port.h"
 
 namespace cybrawl::shell {
 

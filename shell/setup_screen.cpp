@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "engine/numbers.h"
+#include "base/numbers.h"
 #include "shell/option_files.h"
 #include "shell/value_field.h"
 

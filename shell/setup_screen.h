@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/battle.h"
+#include "base/battle.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/battle_state.h"
+#include "base/battle_state.h"
 
 class QLabel;
 class QLineEdit;

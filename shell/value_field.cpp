@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "engine/numbers.h"
+#include "base/numbers.h"
 
 namespace cybrawl::shell {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/ai_file.h"
-#include "engine/numbers.h"
+#include "base/numbers.h"
 #include "support/temp_folder.h"
 
 using namespace cybrawl;

@@ -1,4 +1,4 @@
-#include "ai/debug_trace.h"
+#include "base/debug_trace.h"
 #include "program_fixture.h"
 
 namespace cybrawl::ai_test {

@@ -10,7 +10,7 @@
 
 #include "ai/interpreter.h"
 #include "ai/line_fetch.h"
-#include "engine/battle.h"
+#include "base/battle.h"
 #include "support/ringed_map.h"
 
 namespace cybrawl::ai_test {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ai/ai_file.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "maps/map_file.h"
 #include "support/cli_run.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ai_file.h"
-#include "engine/random.h"
+#include "base/random.h"
 #include "support/cli_run.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // on a refresh, the watched unit's square, and the labels placed in picture units.
 #include <QLabel>
 
-#include "engine/battle_display.h"
+#include "base/battle_display.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
 #include "shell/picture_library.h"

@@ -1,6 +1,6 @@
 // The debug display's value labels take their values at every sweep of the watched unit even
 // while the display is off; a later battle with the display on starts from those values.
-#include "engine/battle_port.h"
+#include "base/battle_port.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
 #include "shell_fixture.h"

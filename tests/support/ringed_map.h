@@ -1,7 +1,7 @@
 // An empty map as the battle map load leaves it: the outer ring is barrier, the rest open ground.
 #pragma once
 
-#include "engine/battle_state.h"
+#include "base/battle_state.h"
 
 namespace cybrawl::test_support {
 

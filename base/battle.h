@@ -1,0 +1,49 @@
+// One battle context: the state, the settings as texts, the setup lists the engine reads, the
+// generator, the texts a battle produces, and the port to the window. Owned by the window (or
+// the CLI) for the whole program run and passed to every operation.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "base/battle_port.h"
+#include "base/battle_state.h"
+#include "base/random.h"
+
+namespace cybrawl {
+
+struct Battle {
+    BattleState state;
+    BattleSettings settings;
+    Random rng;
+    BattlePort* port = &null_port;
+
+    // The setup screen's battle list, entries 0..9 (filled from 0 by the setup screen).
+    std::array<std::string, kMaxUnits> battle_list;
+
+    // Folder that relative AI file and map paths are resolved against ("" = current directory).
+    std::string working_folder;
+
+    // Texts a battle builds.
+    std::string summary_header;
+    std::string results_block;
+    std::string summary_text;
+    std::string tournament_summary_text;
+    std::string debug_watch;
+    std::string debug_routine;  // last label line of the watched unit
+
+    // Pass counter behind click_label; wide so long battles never overflow.
+    long long pass_count = 0;
+
+    // Scale of the battle picture in picture units (the window sets it from its real size; see
+    // set_picture_scale in battle_display.h, which also derives cell_w / cell_h).
+    double picture_width = 9295;
+    double picture_height = 6500;
+
+    // Reused for captions built every pass or turn, so a running battle does not allocate.
+    std::string caption_buffer;
+
+    static inline BattlePort null_port{};
+};
+
+}  // namespace cybrawl

@@ -1,0 +1,68 @@
+// Drawing of a battle through the port: sprites, the walking frames, the watched unit's marker
+// and the name labels.
+#include "base/battle_display.h"
+
+#include "base/numbers.h"
+
+namespace cybrawl {
+
+namespace {
+
+// Light red of the standard 16-colour palette.
+constexpr int kWatchedSquareColour = 12;
+
+// Indexed by heading 1..4 (n, e, s, w); entry 0 is unused.
+constexpr std::string_view kFirstFrame[] = {"", "mek_n.bmp", "mek_e.bmp", "mek_s.bmp", "mek_w.bmp"};
+constexpr std::string_view kSecondFrame[] = {"", "mek_n2.bmp", "mek_e2.bmp", "mek_s2.bmp", "mek_w2.bmp"};
+
+}  // namespace
+
+void paint_sprite(Battle& b, std::string_view picture, double x, double y) { b.port->paint_sprite(picture, x, y); }
+
+void refresh_battle_picture(Battle& b) { b.port->refresh_battle_picture(); }
+
+void set_picture_scale(Battle& b, double width, double height) {
+    if (width > 0) {
+        b.picture_width = width;
+        b.state.cell_w = static_cast<int16_t>(round_half_even(width / kMapColumns));
+    }
+    if (height > 0) {
+        b.picture_height = height;
+        b.state.cell_h = static_cast<int16_t>(round_half_even(height / kMapRows));
+    }
+}
+
+bool is_watched_unit(const Battle& b, int slot) { return numeric_prefix(b.settings.debug_unit) == slot; }
+
+void draw_unit_after_turn(Battle& b, int slot, bool redraw) {
+    BattleState& s = b.state;
+    Unit& u = s.unit(slot);
+    if (u.unit_dead == 0) {
+        bool first_frame = u.anim_frame == 1;
+        u.anim_frame = first_frame ? 0 : 1;
+        if (u.heading >= kNorth && u.heading <= kWest) {
+            paint_sprite(b, first_frame ? kFirstFrame[u.heading] : kSecondFrame[u.heading], u.pos_x, u.pos_y);
+        }
+        if (is_watched_unit(b, slot)) {
+            // The middle third of the unit's cell.
+            double side_w = b.picture_width / 135;
+            double side_h = b.picture_height / 96;
+            b.port->draw_square(u.pos_x + side_w, u.pos_y + side_h, side_w, side_h, kWatchedSquareColour);
+        }
+    }
+    if (!redraw) return;
+    s.missile_impact = 0;
+    if (b.settings.show_unit_names) {
+        std::string& caption = b.caption_buffer;
+        caption.assign(trim_spaces(u.unit_name));
+        caption += " (";
+        caption += macro_text(u.damage);
+        caption += ',';
+        caption += macro_text(u.fuel);
+        caption += ')';
+        b.port->place_name_label(slot, u.pos_x + s.cell_w, u.pos_y - s.cell_h, caption);
+    }
+    refresh_battle_picture(b);
+}
+
+}  // namespace cybrawl

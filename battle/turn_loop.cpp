@@ -1,0 +1,243 @@
+// The turn loop: resets the per-battle fields, plays passes until the battle is decided, every
+// unit is out of fuel or the user cancels, then hands over to the results.
+#include "battle/turn_loop.h"
+
+#include <cstdint>
+
+#include "ai/interpreter.h"
+#include "ai/line_fetch.h"
+#include "battle/battle_results.h"
+#include "battle/battle_start.h"
+#include "base/grid_access.h"
+#include "effects/missiles.h"
+#include "base/numbers.h"
+#include "base/play_by_play.h"
+
+namespace cybrawl {
+
+namespace {
+
+constexpr std::string_view kSeparator =
+    "--------------------------------------------------------------------------------------";
+constexpr int kEscapeKey = 27;
+constexpr int kPassesPerFuelBurn = 10;
+
+void append_line(std::string& text, std::string_view line) {
+    text += line;
+    text += "\r\n";
+}
+
+void build_summary_header(Battle& b) {
+    const BattleSettings& settings = b.settings;
+    std::string& header = b.summary_header;
+    header.clear();
+    append_line(header, "Battle number:               " + macro_text(b.state.battle_number));
+    append_line(header, "Starting Ammo:               " + settings.starting_ammo);
+    append_line(header, "Maximum damage before death: " + settings.max_damage);
+    append_line(header, "Starting Fuel Value:         " + settings.starting_fuel);
+    // An empty map box means the built-in copy of default.dat.
+    append_line(header, "Battle Map:                  " + (settings.map_file.empty() ? std::string("default.dat")
+                                                                                     : settings.map_file));
+}
+
+void start_of_battle(Battle& b) {
+    BattleState& s = b.state;
+    BattlePort& port = *b.port;
+
+    port.open_sound_effects();
+    s.sound_request = 1;
+    port.play_sound(s.sound_request);
+
+    b.debug_watch.clear();
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        AiProgram& program = s.unit(k).program;
+        s.unit(k).debug_on = 0;
+        for (std::string& v : program.variables) v.clear();
+        for (std::string& entry : program.if_stack) entry.clear();
+        program.if_depth = 0;
+    }
+
+    s.play_by_play.clear();
+    b.summary_header.clear();
+    b.results_block.clear();
+    b.summary_text.clear();
+
+    s.max_damage = setting_value(b.settings.max_damage).value_or(0);
+    if (s.battle_number < INT16_MAX) ++s.battle_number;
+    build_summary_header(b);
+
+    append_line(s.play_by_play, "");
+    append_line(s.play_by_play, "Battle play by play:");
+    append_line(s.play_by_play, kSeparator);
+
+    port.load_battle_sprites();
+
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        // Slots 1..9 get 41091..41099, slot 10 gets 41090.
+        s.unit(k).iff_code = "4109" + std::to_string(k % 10);
+    }
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        Unit& u = s.unit(k);
+        u.unit_dead = 0;
+        u.scan_result = "nothing";
+        u.score = 0;
+        u.unit_author = "Author Unknown";
+        u.laying_mines = 0;
+        u.shield_up = 0;
+    }
+
+    for (int k = 1; k <= kMaxUnits; ++k) port.show_status_label(k, true);
+    for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, true);
+    if (!b.settings.show_unit_names) {
+        for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, false);
+    }
+
+    int16_t ammo = setting_value(b.settings.starting_ammo).value_or(0);
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        Unit& u = s.unit(k);
+        u.unit_name = "AI #" + std::to_string(k);
+        u.damage = 0;
+        u.fuel_out_reported = 0;
+        u.missile_active = 0;
+        u.burn_rate = 1;
+        u.program.program_counter = 1;
+        u.ammo = ammo;
+    }
+
+    for (int k = s.battle_list_count + 1; k <= kMaxUnits; ++k) {
+        Unit& u = s.unit(k);
+        port.show_status_label(k, false);
+        port.show_name_label(k, false);
+        u.fuel = 0;
+        u.fuel_out_reported = 1;
+        u.unit_dead = 1;
+    }
+
+    b.pass_count = 0;
+}
+
+// One unit's turn. A fault that escapes the called operation ends the turn, never the battle.
+void unit_turn(Battle& b, int slot) {
+    BattleState& s = b.state;
+    s.current_unit = static_cast<int16_t>(slot);
+    try {
+        if (s.unit(slot).unit_dead == 0) {
+            Cell cell = cell_of_unit(s, slot);
+            if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.at(cell.column, cell.row) = s.current_unit;
+        }
+        fetch_line(b);
+        execute_line(b);
+    } catch (const ExecutionFault&) {
+    }
+    if (s.unit(slot).missile_active == 1) {
+        try {
+            missile_step(b);
+        } catch (const ExecutionFault&) {
+        }
+    }
+}
+
+void count_pass(Battle& b) {
+    BattleState& s = b.state;
+    ++b.pass_count;
+    s.click_label.assign("Click: ");
+    s.click_label += macro_text(b.pass_count);
+    std::string& caption = b.caption_buffer;
+    caption.assign("Cybrawl (");
+    caption += s.click_label;
+    caption += ')';
+    b.port->set_caption(caption);
+}
+
+void burn_fuel(BattleState& s) {
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        int16_t& fuel = s.unit(k).fuel;
+        if (fuel > INT16_MIN) --fuel;
+    }
+}
+
+void test_end_conditions(BattleState& s) {
+    int dead = 0;
+    for (int k = 1; k <= s.battle_list_count; ++k) dead += s.unit(k).unit_dead == 1;
+    if (dead >= s.battle_list_count - 1) s.battle_running = 0;
+
+    int dry = 0;
+    for (int k = 1; k <= kMaxUnits; ++k) dry += s.unit(k).fuel < 1;
+    if (dry == kMaxUnits) s.battle_running = 0;
+}
+
+void report_out_of_fuel(BattleState& s) {
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        if (s.unit(k).fuel < 0) s.unit(k).fuel = 0;
+    }
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        Unit& u = s.unit(k);
+        if (u.fuel_out_reported == 0 && u.fuel < 1) {
+            u.fuel_out_reported = 1;
+            append_play_by_play(s, k, " runs out of fuel and sputters to a stop awaiting possible doom!");
+            u.fuel = 0;
+        }
+    }
+}
+
+void update_status_labels(Battle& b) {
+    BattleState& s = b.state;
+    std::string& caption = b.caption_buffer;
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        const Unit& u = s.unit(k);
+        caption.assign(u.unit_name);
+        if (u.damage >= s.max_damage) {
+            caption += " dead";
+            b.port->show_name_label(k, false);
+        } else {
+            caption += ' ';
+            caption += macro_text(u.damage);
+        }
+        b.port->set_status_label(k, caption);
+    }
+    b.port->refresh_status_labels();
+}
+
+}  // namespace
+
+void run_battle(Battle& b) {
+    BattleState& s = b.state;
+    start_of_battle(b);
+    int fuel_burn_count = 0;
+
+    while (s.battle_running == 1) {
+        // A turn may move current_unit on; the next turn follows the unit it left at.
+        for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, u);
+
+        count_pass(b);
+        if (++fuel_burn_count == kPassesPerFuelBurn) {
+            burn_fuel(s);
+            fuel_burn_count = 0;
+        }
+        test_end_conditions(s);
+        report_out_of_fuel(s);
+        update_status_labels(b);
+        if (b.settings.debug_display) b.port->pause(Pause::PassDelay);
+        b.port->yield();
+    }
+    finish_battle(b);
+}
+
+void cancel_battle(Battle& b) {
+    BattleState& s = b.state;
+    s.tournament_running = 0;
+    s.battle_running = 0;
+    s.play_by_play += s.click_label;
+    s.play_by_play += " Battle Terminated by User!";
+}
+
+void battle_picture_key(Battle& b, int key_code, bool yields_character) {
+    b.port->beep();
+    if (key_code == kEscapeKey) {
+        b.state.battle_running = 0;
+        b.port->beep();
+    }
+    if (yields_character) b.port->beep();
+}
+
+}  // namespace cybrawl

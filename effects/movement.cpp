@@ -1,0 +1,82 @@
+// One step of the current unit, with what it finds in the target cell: flags, mines or a block.
+#include "effects/movement.h"
+
+#include "base/battle_display.h"
+#include "base/compass.h"
+#include "effects/effect_events.h"
+#include "base/grid_access.h"
+
+namespace cybrawl {
+
+namespace {
+
+// Leaving a cell empties it, or leaves a fresh mine when mine laying is on and ammo allows.
+// The command, not the laying, pays the ammo.
+void leave_cell(Battle& b) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    Cell here = cell_of_unit(s, s.current_unit);
+    if (u.ammo > 1 && u.laying_mines == 1) {
+        write_cell(s, here, kMineCell);
+        paint_sprite(b, "mine.bmp", u.pos_x, u.pos_y);
+    } else {
+        write_cell(s, here, kEmptyCell);
+    }
+}
+
+void take_step(BattleState& s, Step step) {
+    Unit& u = s.current();
+    u.pos_x = add16(u.pos_x, step.columns * s.cell_w);
+    u.pos_y = add16(u.pos_y, step.rows * s.cell_h);
+    write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
+}
+
+}  // namespace
+
+void move_unit(Battle& b, MoveDirection direction) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    u.bumped = 0;
+
+    Step step = step_of(u.heading);
+    if (direction == MoveDirection::Backward) step = {-step.columns, -step.rows};
+    // A target beyond the grid (a unit on the outer ring stepping outward) faults here,
+    // before anything has changed.
+    int16_t target = read_cell(s, cell_of_unit(s, s.current_unit, step.columns, step.rows));
+
+    const int16_t half_damage = damage_fraction(s, 0.5);
+    if (target == kFlagCell) {
+        request_effect_sound(b, 3);
+        leave_cell(b);
+        take_step(s, step);
+        if (u.damage != 0) {
+            u.damage = 0;
+            append_effect_line(s, s.current_unit, {" takes flag and resets damage to 0!"});
+            u.ammo = add16(u.ammo, 10);
+        } else {
+            paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
+            refresh_battle_picture(b);
+            u.damage = half_damage;
+            append_effect_line(s, s.current_unit,
+                               {" takes flag at full power overloading system doing ", macro_text(half_damage),
+                                " damage!"});
+            u.burn_rate = add16(u.burn_rate, 5);
+        }
+    } else if (target == kMineCell) {
+        request_effect_sound(b, 2);
+        leave_cell(b);
+        take_step(s, step);
+        u.damage = add16(u.damage, half_damage);
+        append_effect_line(s, s.current_unit, {" lands on a mine taking ", macro_text(half_damage), " damage!"});
+        u.burn_rate = add16(u.burn_rate, 5);
+        paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
+        refresh_battle_picture(b);
+    } else if (target != kEmptyCell) {
+        u.bumped = 1;
+    } else {
+        leave_cell(b);
+        take_step(s, step);
+    }
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,93 @@
+// The scan dispatcher and the four neighbour scans. Every line containing "scan" comes here;
+// lines that are no scan command (conditions such as "if scan found enemy then") only meet
+// the final result rules.
+#include "effects/scanning.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "base/battle_display.h"
+#include "base/compass.h"
+#include "effects/directional_scans.h"
+#include "base/grid_access.h"
+#include "effects/scan_words.h"
+
+namespace cybrawl {
+
+namespace {
+
+constexpr std::array<Step, 4> kCrossSteps = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+constexpr std::array<Step, 4> kCornerSteps = {{{1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
+
+// Cells given as offsets from the unit, added before the rounding.
+void neighbour_scan(Battle& b, std::span<const Step> cells) {
+    BattleState& s = b.state;
+    Unit& u = s.current();
+    u.scan_result.clear();
+
+    // Every cell is read before anything is drawn, so a read outside the grid draws nothing.
+    std::array<int16_t, kNeighbourSteps.size()> codes{};
+    for (size_t i = 0; i < cells.size(); ++i)
+        codes[i] = read_cell(s, cell_of_unit(s, s.current_unit, cells[i].columns, cells[i].rows));
+
+    auto paint_open_cells = [&](std::string_view picture) {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (codes[i] == kEmptyCell)
+                paint_sprite(b, picture, u.pos_x + cells[i].columns * s.cell_w, u.pos_y + cells[i].rows * s.cell_h);
+    };
+    paint_open_cells("scan_x.bmp");
+    refresh_battle_picture(b);
+    b.port->pause(Pause::ScanFlash);
+    paint_open_cells("grass.bmp");
+
+    // Four passes, each overwriting the last: a unit beats a mine, a mine a flag, a flag a barrier,
+    // and among units the one examined last decides.
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (codes[i] == kBarrierCell) u.scan_result = "barrier";
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (codes[i] == kFlagCell) u.scan_result = "flag";
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (codes[i] == kMineCell) u.scan_result = "mine";
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (codes[i] >= 1 && codes[i] <= kMaxUnits) u.scan_result = unit_scan_word(s, codes[i]);
+
+    report_scan(b);
+}
+
+// "scan position N": only the one character after "scan position " is read, so "12" means 1.
+std::span<const Step> position_cell(std::string_view line) {
+    constexpr size_t kDigitIndex = 14;  // character 15
+    if (line.size() <= kDigitIndex) return {};
+    char digit = line[kDigitIndex];
+    if (digit < '1' || digit > '8') return {};
+    return std::span<const Step>(kNeighbourSteps).subspan(static_cast<size_t>(digit - '1'), 1);
+}
+
+void apply_final_result_rules(BattleState& s) {
+    std::string& result = s.current().scan_result;
+    // In a tournament every other unit is an enemy, whatever its iff code.
+    if (s.tournament_running == 1 && result == "friend") result = "enemy";
+    if (trim_spaces(result).empty()) result = "nothing";
+}
+
+}  // namespace
+
+void execute_scan(Battle& b) {
+    BattleState& s = b.state;
+    const std::string_view line = trim_spaces(s.current_line);
+    const int heading = s.current().heading;
+
+    if (line == "scan perimeter") neighbour_scan(b, kNeighbourSteps);
+    else if (starts_with(line, "scan position")) neighbour_scan(b, position_cell(line));
+    else if (line == "cross scan") neighbour_scan(b, kCrossSteps);
+    else if (line == "corner scan") neighbour_scan(b, kCornerSteps);
+    else if (line == "scan forward") scan_line_of_sight(b, heading);
+    else if (line == "scan left") scan_line_of_sight(b, heading_left_of(heading));
+    else if (line == "scan right") scan_line_of_sight(b, heading_right_of(heading));
+    else if (line == "long range scan") long_range_scan(b);
+
+    apply_final_result_rules(s);
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a floor it may not use. The floors' libraries enforce
+# the same at link time for calls; this catches headers used only for types and inline code.
+# usage: tools/check_floors.sh [SOURCE_DIR]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+# What each folder may include besides itself.
+declare -A allowed=(
+  [base]=""
+  [effects]="base"
+  [maps]="base"
+  [ai]="base effects"
+  [battle]="base effects maps ai"
+  [cli]="base effects maps ai battle"
+  [shell]="base effects maps ai battle"
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$hit")
+    [ "$included" = "$folder" ] && continue
+    case " ${allowed[$folder]} " in
+      *" $included "*) ;;
+      *) echo "$file: $folder may not include $included/ (${hit#*:})"; status=1 ;;
+    esac
+  done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include "[^/"]+/' "$folder" --include='*.h' --include='*.cpp' || true)
+done
+[ $status -eq 0 ] && echo "floors hold: every include points down"
+exit $status
