@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/unit_costs.h"
 #include "base/battle_display.h"
+#include "base/battle_sound.h"
 #include "base/numbers.h"
 #include "base/play_by_play.h"
 
@@ -35,7 +37,7 @@ Flow move_command(Turn& t, MoveDirection direction) {
     move_unit(t.b, direction);
     Unit& u = t.b.state.current();
     // Mine laying is paid for after every unblocked move, whether a mine was laid or not.
-    if (u.bumped != 1 && u.laying_mines == 1) u.ammo = sub16(u.ammo, 2);
+    if (u.bumped != 1 && u.laying_mines == 1) u.ammo = sub16(u.ammo, kMineLayingAmmo);
     return Flow::Next;
 }
 
@@ -66,24 +68,23 @@ void launch_missile(Turn& t) {
     Battle& b = t.b;
     BattleState& s = b.state;
     Unit& u = s.current();
-    if (u.missile_active != 0 || u.ammo <= 9 || u.fuel <= 299) return;
+    if (!missile_ready(u)) return;
 
-    s.sound_request = 4;
-    b.port->play_sound(4);
+    request_sound(b, SoundRequest::Shoot);
     t.redraw = true;
     u.missile_active = 1;
     if (u.shield_up == 1) {
-        int16_t backfire = to_int16_or_fault(s.max_damage * 0.9);
+        int16_t backfire = to_int16_or_fault(s.max_damage * kMissile.shielded_backfire);
         u.damage = add16(u.damage, backfire);
         append_play_by_play(s, s.current_unit,
                             " foolishly fires misile with shields up doing " + macro_text(backfire) +
                                 " damage to itself!");
-        u.burn_rate = add16(u.burn_rate, 9);
+        u.burn_rate = add16(u.burn_rate, kMissile.shielded_burn);
         u.missile_active = 0;
     }
     // The costs are paid whether the launch backfired or not.
-    u.ammo = sub16(u.ammo, 10);
-    u.fuel = sub16(u.fuel, 300);
+    u.ammo = sub16(u.ammo, kMissile.ammo);
+    u.fuel = sub16(u.fuel, kMissile.fuel);
     u.missile_x = u.pos_x;
     u.missile_y = u.pos_y;
     u.missile_heading = u.heading;
@@ -120,10 +121,10 @@ void attempt_repairs(Battle& b) {
     BattleState& s = b.state;
     Unit& u = s.current();
     if (u.shield_up == 1) return;
-    int repair = b.rng.draw_1_to(10);
-    int mishap = b.rng.draw_1_to(20);
+    int repair = b.rng.draw_1_to(kRepair.success_one_in);
+    int mishap = b.rng.draw_1_to(kRepair.mishap_one_in);
     if (mishap == 1 && u.fuel > 0) {
-        u.burn_rate = add16(u.burn_rate, 6);
+        u.burn_rate = add16(u.burn_rate, kRepair.mishap_burn);
         append_play_by_play(s, s.current_unit, " damages fuel system during repair attempt, fuel burn rate increased!");
     }
     if (repair == 1) {

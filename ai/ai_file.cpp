@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/file_paths.h"
 #include "base/battle_state.h"
+#include "base/file_paths.h"
 #include "base/numbers.h"
 
 namespace cybrawl {

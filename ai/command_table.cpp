@@ -5,6 +5,7 @@
 #include "ai/actions.h"
 #include "ai/conditions.h"
 #include "ai/math_command.h"
+#include "ai/unit_costs.h"
 #include "base/numbers.h"
 #include "effects/scanning.h"
 
@@ -37,18 +38,15 @@ Flow scan_found(Turn& t, std::string_view head, std::string_view result) {
     return fixed(t, head, unit(t).scan_result == result);
 }
 
-// Checks 21..31 would skip a line that begins with "math", but "math" always rewrites its
-// line or faults, so no row after it ever sees such a line.
+// The rows after "math" would pass over a line that begins with "math", but "math" always
+// rewrites its line or faults, so no later row ever sees such a line.
 constexpr Row kCommandTable[] = {
     {"move forward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Forward); }},
     {"move backward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Backward); }},
     {"assign", Kind::Prefix, [](Turn& t, std::string_view) { return next(assign_command, t); }},
     {"lay mines on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 1; return Flow::Next; }},
     {"launch missile", Kind::Exact, [](Turn& t, std::string_view) { launch_missile(t); return Flow::Next; }},
-    {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) {
-         const Unit& u = unit(t);
-         return fixed(t, head, u.missile_active == 0 && u.ammo > 9 && u.fuel > 299);
-     }},
+    {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, missile_ready(unit(t))); }},
     {"lay mines off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 0; return Flow::Next; }},
     {"turn right", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Right); }},
     {"turn left", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Left); }},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/debug_trace.h"
 #include "ai/line_words.h"
+#include "base/debug_trace.h"
 #include "base/grid_access.h"
 #include "base/numbers.h"
 

@@ -4,13 +4,16 @@
 #include <string_view>
 
 #include "ai/command_table.h"
-#include "base/debug_trace.h"
 #include "ai/turn.h"
 #include "base/battle_display.h"
-#include "effects/close_weapons.h"
+#include "base/battle_sound.h"
+#include "base/battle_stop.h"
+#include "base/debug_trace.h"
+#include "base/game_messages.h"
 #include "base/grid_access.h"
 #include "base/numbers.h"
 #include "base/play_by_play.h"
+#include "effects/close_weapons.h"
 
 namespace cybrawl {
 
@@ -37,8 +40,7 @@ void die(Battle& b) {
     paint_sprite(b, "grass.bmp", u.pos_x, u.pos_y);
     paint_sprite(b, "flag.bmp", u.pos_x, u.pos_y);
     append_play_by_play(s, s.current_unit, " is killed! ...Memorial flag planted!");
-    s.sound_request = 5;
-    b.port->play_sound(5);
+    request_sound(b, SoundRequest::Death);
 }
 
 void update_debug_display(Battle& b) {
@@ -77,8 +79,8 @@ Flow sweep(Turn& t) {
     if (contains(s.current_line, "password")) {
         s.line_consumed = 1;
         if (password_mismatch(b)) {
-            b.port->message_box("Debug on: Password Required! Security and file passwords do not match.");
-            s.battle_running = 0;
+            b.port->message_box(messages::kDebugPasswordRequired);
+            stop_battle(b, StopReason::PasswordMismatch);
             return Flow::EndCall;
         }
     }

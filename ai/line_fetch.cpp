@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/debug_trace.h"
 #include "ai/macro_expansion.h"
+#include "base/debug_trace.h"
 #include "base/numbers.h"
 
 namespace cybrawl {
@@ -78,8 +78,8 @@ bool select_line(BattleState& s, AiProgram& p) {
     return false;
 }
 
-// Step 4: labels close every block; "end if" closes one; a line ending in "then" opens one.
-// Returns false on failure.
+// Blocks: a label closes every open block, "end if" closes one, a line ending in "then" opens one;
+// inside a block the line is prefixed with its header. False on failure (no block to close, a 51st block).
 bool apply_blocks(BattleState& s, AiProgram& p) {
     std::string& line = s.current_line;
     if (contains(line, ":")) {
@@ -113,7 +113,7 @@ bool apply_blocks(BattleState& s, AiProgram& p) {
     return true;
 }
 
-// Step 6: replaces variables and macros word by word through token_buffer. False on failure.
+// Replaces variables and macros word by word through token_buffer. False on failure.
 bool expand_line(Battle& b) {
     BattleState& s = b.state;
     std::string& line = s.current_line;

@@ -13,7 +13,7 @@ constexpr int kClearedProgramLines = 500;
 
 }  // namespace
 
-void load_ai_files(Battle& b) {
+ProgramLoadResult load_ai_files(Battle& b) {
     BattleState& s = b.state;
     int slot = 1;
     for (int i = 1; i <= kMaxUnits; ++i) {
@@ -34,13 +34,14 @@ void load_ai_files(Battle& b) {
             b.port->hide_load_screen();
             s.battle_running = 0;
             b.port->show_screen(Screen::Setup);
-            return;
+            return {false, unit.unit_ai_file, file.error};
         }
         for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = std::move(file.lines[k]);
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);
     b.port->hide_load_screen();
+    return {};
 }
 
 }  // namespace cybrawl

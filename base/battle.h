@@ -12,6 +12,16 @@
 
 namespace cybrawl {
 
+// Why a battle stopped before it was decided; None while it plays or when it ended by itself.
+enum class StopReason {
+    None,
+    CancelBattle,      // "Cancel Battle" on the Battle Mode screen: ends a tournament too
+    EscapeKey,         // Esc on the battle picture
+    CancelLoad,        // "Cancel" on the load screen
+    CloseWindow,       // the window closes while a battle runs
+    PasswordMismatch,  // the debug display met a "password" line without the security password
+};
+
 struct Battle {
     BattleState state;
     BattleSettings settings;
@@ -31,6 +41,9 @@ struct Battle {
     std::string tournament_summary_text;
     std::string debug_watch;
     std::string debug_routine;  // last label line of the watched unit
+
+    // The first reason the running battle was stopped for (see stop_battle).
+    StopReason stop_reason = StopReason::None;
 
     // Pass counter behind click_label; wide so long battles never overflow.
     long long pass_count = 0;

@@ -2,6 +2,7 @@
 // nothing. The game window overrides what it draws; tests override what they record.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace cybrawl {
@@ -10,6 +11,25 @@ enum class Screen { BattleMode, LoadSequence, Setup, Summary };
 
 // The short visible pauses of effects; the window sleeps, the CLI does not wait.
 enum class Pause { ScanFlash, Blast, PassDelay };
+
+// What the battle asks the sound to do. The values are the game's request numbers, which the
+// state keeps in `sound_request`.
+enum class SoundRequest : int16_t {
+    CdStart = 1,  // start the background CD audio
+    Boom = 2,
+    Flag = 3,
+    Shoot = 4,
+    Death = 5,
+};
+
+// Key codes the battle picture hands to the battle: these four by name, letters and digits as
+// their upper-case character codes, anything else as 0.
+namespace keys {
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+}  // namespace keys
 
 // Values of the debug display for the watched unit; `routine` is empty when unchanged.
 struct DebugDisplayValues {
@@ -48,9 +68,8 @@ public:
     virtual void show_load_animation(std::string_view /*picture*/) {}
     virtual void set_progress(int /*value*/) {}                      // 0..1540
 
-    // Sound: request 1 starts CD audio, 2..5 play an effect.
     virtual void open_sound_effects() {}
-    virtual void play_sound(int /*request*/) {}
+    virtual void play_sound(SoundRequest /*request*/) {}
     virtual void close_sound() {}
 
     virtual void pause(Pause /*kind*/) {}

@@ -2,6 +2,8 @@
 // hands over to the turn loop.
 #include "battle/battle_start.h"
 
+#include <utility>
+
 #include "ai/program_loading.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
@@ -26,24 +28,56 @@ constexpr DefaultStart kDefaultStarts[kMaxUnits + 1] = {
     {329, 449, kNorth}, {14, 224, kEast},   {644, 239, kWest}, {269, 239, kNorth}, {389, 224, kSouth},
 };
 
-// The three numbers must read as non-zero; a value with no 16-bit form is refused the same way
-// rather than wrapped.
-bool settings_usable(const BattleSettings& settings) {
-    for (const std::string* text : {&settings.starting_ammo, &settings.max_damage, &settings.starting_fuel}) {
-        if (numeric_prefix(*text) == 0) return false;
-        if (!setting_value(*text)) return false;
+// The first of the three numbers that does not read as non-zero; a value with no 16-bit form is
+// refused the same way rather than wrapped.
+NumberSetting unusable_setting(const BattleSettings& settings) {
+    const std::pair<NumberSetting, const std::string*> numbers[] = {
+        {NumberSetting::StartingAmmo, &settings.starting_ammo},
+        {NumberSetting::MaximumDamage, &settings.max_damage},
+        {NumberSetting::StartingFuel, &settings.starting_fuel},
+    };
+    for (const auto& [setting, text] : numbers) {
+        if (numeric_prefix(*text) == 0 || !setting_value(*text)) return setting;
     }
-    return true;
+    return NumberSetting::None;
+}
+
+// What the loads came to; the first failure shown is the one reported.
+BattleOutcome load_outcome(const Battle& b, const MapLoadResult& map, const ProgramLoadResult& programs) {
+    BattleOutcome outcome;
+    outcome.stopped_by = b.stop_reason;
+    if (!programs.ok) {
+        outcome.program_file = programs.file;
+        outcome.program_message = programs.message;
+    }
+    if (map.status != MapLoadStatus::Loaded) {
+        outcome.result = map.status == MapLoadStatus::CheckFailed ? BattleResult::MapCheckFailed
+                                                                  : BattleResult::MapUnreadable;
+        outcome.file = b.settings.map_file;
+        outcome.message = map.message;
+    } else if (!programs.ok) {
+        outcome.result = BattleResult::ProgramFailed;
+        outcome.file = programs.file;
+        outcome.message = programs.message;
+    } else {
+        outcome.result = BattleResult::LoadCancelled;
+    }
+    return outcome;
 }
 
 }  // namespace
 
 std::optional<int16_t> setting_value(std::string_view text) { return to_int16(numeric_prefix(text)); }
 
-void start_battle(Battle& b) {
+BattleOutcome start_battle(Battle& b) {
     BattleState& s = b.state;
     BattlePort& port = *b.port;
-    if (!settings_usable(b.settings)) return;
+    if (NumberSetting refused = unusable_setting(b.settings); refused != NumberSetting::None) {
+        BattleOutcome outcome;
+        outcome.setting = refused;
+        return outcome;
+    }
+    b.stop_reason = StopReason::None;
 
     port.show_summary_button(false);
     port.show_debug_labels(false);
@@ -78,7 +112,7 @@ void start_battle(Battle& b) {
 
     s.battle_running = 1;
     port.set_load_caption("Loading");
-    load_battle_map(b);
+    const MapLoadResult map = load_battle_map(b);
     port.set_load_caption("Compiling");
     refresh_battle_picture(b);
 
@@ -89,8 +123,14 @@ void start_battle(Battle& b) {
     port.show_debug_labels(b.settings.debug_display);
 
     // Programs are read even after a failed or cancelled map load.
-    load_ai_files(b);
-    if (s.battle_running == 1) run_battle(b);
+    const ProgramLoadResult programs = load_ai_files(b);
+    if (s.battle_running != 1) return load_outcome(b, map, programs);
+    run_battle(b);
+
+    BattleOutcome outcome;
+    outcome.stopped_by = b.stop_reason;
+    outcome.result = b.stop_reason == StopReason::None ? BattleResult::Played : BattleResult::Stopped;
+    return outcome;
 }
 
 }  // namespace cybrawl

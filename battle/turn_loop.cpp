@@ -6,12 +6,14 @@
 
 #include "ai/interpreter.h"
 #include "ai/line_fetch.h"
-#include "battle/battle_results.h"
-#include "battle/battle_start.h"
+#include "base/battle_sound.h"
+#include "base/battle_stop.h"
 #include "base/grid_access.h"
-#include "effects/missiles.h"
 #include "base/numbers.h"
 #include "base/play_by_play.h"
+#include "battle/battle_results.h"
+#include "battle/battle_start.h"
+#include "effects/missiles.h"
 
 namespace cybrawl {
 
@@ -19,7 +21,6 @@ namespace {
 
 constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------------------";
-constexpr int kEscapeKey = 27;
 constexpr int kPassesPerFuelBurn = 10;
 
 void append_line(std::string& text, std::string_view line) {
@@ -45,8 +46,7 @@ void start_of_battle(Battle& b) {
     BattlePort& port = *b.port;
 
     port.open_sound_effects();
-    s.sound_request = 1;
-    port.play_sound(s.sound_request);
+    request_sound(b, SoundRequest::CdStart);
 
     b.debug_watch.clear();
     for (int k = 1; k <= kMaxUnits; ++k) {
@@ -223,18 +223,10 @@ void run_battle(Battle& b) {
     finish_battle(b);
 }
 
-void cancel_battle(Battle& b) {
-    BattleState& s = b.state;
-    s.tournament_running = 0;
-    s.battle_running = 0;
-    s.play_by_play += s.click_label;
-    s.play_by_play += " Battle Terminated by User!";
-}
-
 void battle_picture_key(Battle& b, int key_code, bool yields_character) {
     b.port->beep();
-    if (key_code == kEscapeKey) {
-        b.state.battle_running = 0;
+    if (key_code == keys::kEscape) {
+        stop_battle(b, StopReason::EscapeKey);
         b.port->beep();
     }
     if (yields_character) b.port->beep();

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
 #include "base/battle.h"
 #include "base/battle_display.h"
-#include "battle/battle_results.h"
-#include "battle/battle_start.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
+#include "battle/battle_results.h"
+#include "battle/battle_start.h"
+#include "cli/commands.h"
 
 namespace cybrawl::cli {
 
@@ -36,32 +36,32 @@ const char kBattleUsage[] =
     "stdout: the battle summary (CR LF line ends)\n"
     "exit: 0 a battle was played; 1 a file could not be read or the map failed its check; 2 usage error\n";
 
-// The window's message boxes become lines on stderr. One shown before the turn loop opens the
-// sound (the map or an AI file failed) means no battle is played.
+// The window's message boxes during the passes become lines on stderr. A load that fails is
+// reported from the battle's outcome instead, with the file named.
 class CliPort : public BattlePort {
 public:
-    explicit CliPort(Battle& battle) : battle_(battle) {}
-
-    void open_sound_effects() override { turn_loop_started_ = true; }
+    void open_sound_effects() override { passes_started_ = true; }
     void message_box(std::string_view text) override {
-        // The game's checksum message leaves the map unnamed; on a command line it is named.
-        if (!turn_loop_started_ && text.substr(0, 17) == "CheckSum Failure:")
-            std::fprintf(stderr, "%s: ", battle_.settings.map_file.c_str());
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-        if (!turn_loop_started_) {
-            load_failed_ = true;
-            battle_.state.battle_running = 0;
-        }
+        if (passes_started_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
 
-    bool load_failed() const { return load_failed_; }
-    bool turn_loop_started() const { return turn_loop_started_; }
-
 private:
-    Battle& battle_;
-    bool turn_loop_started_ = false;
-    bool load_failed_ = false;
+    bool passes_started_ = false;
 };
+
+void print_line(std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
+
+// The messages of a load that failed, in the order the window shows them; the game's checksum
+// message leaves the map unnamed, so here it is named.
+void report_load_failure(const BattleOutcome& outcome) {
+    if (outcome.result == BattleResult::MapCheckFailed) {
+        print_line(outcome.file + ": " + outcome.message);
+    } else if (!outcome.message.empty()) {
+        print_line(outcome.message);
+    }
+    if (!outcome.program_message.empty() && outcome.result != BattleResult::ProgramFailed)
+        print_line(outcome.program_message);
+}
 
 struct Options {
     BattleSettings settings;
@@ -187,7 +187,7 @@ int run_battle_command(const Args& args) {
     if (parsed >= 0) return parsed;
 
     Battle b;
-    CliPort port(b);
+    CliPort port;
     b.port = &port;
     b.settings = o.settings;
     b.working_folder = o.folder;
@@ -208,9 +208,11 @@ int run_battle_command(const Args& args) {
     }
     b.state.battle_list_count = static_cast<int16_t>(count);
 
-    start_battle(b);
-    if (port.load_failed() || !port.turn_loop_started()) {
-        if (!port.load_failed()) std::fputs("cybrawl-cli battle: the battle did not start\n", stderr);
+    const BattleOutcome outcome = start_battle(b);
+    if (!outcome.summary_ready()) {
+        report_load_failure(outcome);
+        if (outcome.result == BattleResult::NotStarted || outcome.result == BattleResult::LoadCancelled)
+            std::fputs("cybrawl-cli battle: the battle did not start\n", stderr);
         return 1;
     }
 

@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "ai/ai_file.h"
-#include "cli/commands.h"
 #include "base/file_paths.h"
+#include "base/game_messages.h"
 #include "base/random.h"
+#include "cli/commands.h"
 #include "maps/map_file.h"
 
 namespace cybrawl::cli {
 
 namespace {
 
-constexpr std::string_view kChecksumFailure = "CheckSum Failure: This map was not created with the map editor.";
 
 struct Command {
     const char* name;
@@ -121,7 +121,7 @@ int run_check_map_command(const Args& args) {
     if (int code = check_operands(kCheckMap, args)) return code < 0 ? 0 : code;
     MapFile map = read_map_file(args[0]);
     if (!map.ok) return fail(kCheckMap, map.error);
-    if (!checksum_holds(map.map)) return fail(kCheckMap, args[0] + ": " + std::string(kChecksumFailure));
+    if (!checksum_holds(map.map)) return fail(kCheckMap, args[0] + ": " + std::string(messages::kChecksumFailure));
     return 0;
 }
 

@@ -8,8 +8,8 @@
 
 #include "base/battle_display.h"
 #include "base/compass.h"
-#include "effects/effect_events.h"
 #include "base/grid_access.h"
+#include "effects/effect_events.h"
 
 namespace cybrawl {
 
@@ -50,7 +50,7 @@ void discharge_energy(Battle& b) {
     }
     paint_neighbours(b, kept, "explode.bmp");
     refresh_battle_picture(b);
-    request_effect_sound(b, 3);
+    request_sound(b, SoundRequest::Flag);
     b.port->pause(Pause::Blast);
     paint_neighbours(b, kept, "grass.bmp");
 
@@ -66,7 +66,7 @@ void discharge_energy(Battle& b) {
                             " with energy discharge inflicting 3 points of damage!"});
         target.burn_rate = add16(target.burn_rate, 3);
         actor.score = add16(actor.score, 100);
-        request_effect_sound(b, 2);
+        request_sound(b, SoundRequest::Boom);
     }
 }
 
@@ -76,7 +76,7 @@ void self_destruct(Battle& b) {
     Unit& actor = s.current();
     paint_neighbours(b, kept, "explode.bmp");
     paint_sprite(b, "explode.bmp", actor.pos_x, actor.pos_y);
-    request_effect_sound(b, 3);
+    request_sound(b, SoundRequest::Flag);
     refresh_battle_picture(b);
     b.port->pause(Pause::Blast);
     paint_neighbours(b, kept, "grass.bmp");
@@ -99,7 +99,7 @@ void self_destruct(Battle& b) {
                            {" is nailed by blast wave when ", trim_spaces(actor.unit_name), " takes it's own life!"});
         target.burn_rate = add16(target.burn_rate, 10);
         actor.score = add16(actor.score, 100);
-        request_effect_sound(b, 2);
+        request_sound(b, SoundRequest::Boom);
     }
 }
 
@@ -158,14 +158,14 @@ void fire_weapon(Battle& b) {
 
     Unit& target = s.unit(code);
     paint_sprite(b, "explode.bmp", target.pos_x, target.pos_y);
-    request_effect_sound(b, 4);
+    request_sound(b, SoundRequest::Shoot);
     refresh_battle_picture(b);
     const HitTableRow& row = kHitTable[distance - 1];
     const HitRow& hit = target.shield_up == 0 ? row.unshielded : row.shielded;
     target.damage = add16(target.damage, hit.damage);
     append_effect_line(s, s.current_unit, {" hits ", trim_spaces(target.unit_name), hit.text});
     actor.score = add16(actor.score, hit.score);
-    request_effect_sound(b, 2);
+    request_sound(b, SoundRequest::Boom);
     target.burn_rate = add16(target.burn_rate, row.burn_penalty);
 }
 

@@ -1,10 +1,11 @@
-// Play-by-play lines and sound requests of the battle effects (movement, weapons, missiles).
+// Play-by-play lines and damage shares of the battle effects (movement, weapons, missiles).
 #pragma once
 
 #include <initializer_list>
 #include <string_view>
 
 #include "base/battle.h"
+#include "base/battle_sound.h"
 #include "base/numbers.h"
 
 namespace cybrawl {
@@ -16,12 +17,6 @@ inline void append_effect_line(BattleState& s, int slot, std::initializer_list<s
     s.play_by_play += s.unit(slot).unit_name;
     for (std::string_view piece : pieces) s.play_by_play += piece;
     s.play_by_play += "\r\n";
-}
-
-// Sound request n: 2 boom, 3 flag, 4 shoot.
-inline void request_effect_sound(Battle& b, int16_t request) {
-    b.state.sound_request = request;
-    b.port->play_sound(request);
 }
 
 // max_damage times a factor, in double, rounded half to even (45 * 0.7 gives 31).

@@ -8,8 +8,8 @@
 
 #include "base/battle_display.h"
 #include "base/compass.h"
-#include "effects/effect_events.h"
 #include "base/grid_access.h"
+#include "effects/effect_events.h"
 
 namespace cybrawl {
 
@@ -108,7 +108,7 @@ void explode(Battle& b, int owner_slot) {
                                 " damage!"});
             victim.burn_rate = add16(victim.burn_rate, hit.burn_penalty);
             owner.score = add16(owner.score, hit.score);
-            request_effect_sound(b, 2);
+            request_sound(b, SoundRequest::Boom);
         }
     }
 }

@@ -3,8 +3,8 @@
 
 #include "base/battle_display.h"
 #include "base/compass.h"
-#include "effects/effect_events.h"
 #include "base/grid_access.h"
+#include "effects/effect_events.h"
 
 namespace cybrawl {
 
@@ -46,7 +46,7 @@ void move_unit(Battle& b, MoveDirection direction) {
 
     const int16_t half_damage = damage_fraction(s, 0.5);
     if (target == kFlagCell) {
-        request_effect_sound(b, 3);
+        request_sound(b, SoundRequest::Flag);
         leave_cell(b);
         take_step(s, step);
         if (u.damage != 0) {
@@ -63,7 +63,7 @@ void move_unit(Battle& b, MoveDirection direction) {
             u.burn_rate = add16(u.burn_rate, 5);
         }
     } else if (target == kMineCell) {
-        request_effect_sound(b, 2);
+        request_sound(b, SoundRequest::Boom);
         leave_cell(b);
         take_step(s, step);
         u.damage = add16(u.damage, half_damage);

@@ -9,8 +9,8 @@
 
 #include "base/battle_display.h"
 #include "base/compass.h"
-#include "effects/directional_scans.h"
 #include "base/grid_access.h"
+#include "effects/directional_scans.h"
 #include "effects/scan_words.h"
 
 namespace cybrawl {

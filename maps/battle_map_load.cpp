@@ -5,6 +5,7 @@
 
 #include "base/battle_display.h"
 #include "base/file_paths.h"
+#include "base/game_messages.h"
 #include "maps/map_file.h"
 
 namespace cybrawl {
@@ -12,8 +13,6 @@ namespace cybrawl {
 extern const std::string_view kBuiltinDefaultMap;
 
 namespace {
-
-constexpr std::string_view kChecksumFailure = "CheckSum Failure: This map was not created with the map editor.";
 
 // Animation box pictures by frame counter 1..12; index 0 is unused.
 constexpr std::string_view kAnimationFrames[] = {
@@ -27,7 +26,7 @@ struct CodedObject {
     std::string_view picture;
 };
 
-// The codes step 6 handles, in its order; "0" and "Z" have their own steps.
+// The object codes, in the order the load tests them; "0" and "Z" are handled on their own.
 constexpr CodedObject kObjects[] = {
     {'F', kFlagCell, "flag.bmp"},        {'H', kBarrierCell, "wall_h.bmp"}, {'V', kBarrierCell, "wall_v.bmp"},
     {'1', kBarrierCell, "wall_1.bmp"},   {'2', kBarrierCell, "wall_2.bmp"}, {'3', kBarrierCell, "wall_3.bmp"},
@@ -39,15 +38,16 @@ bool on_outer_ring(int row, int column) {
     return row == 0 || row == kMapRows - 1 || column == 0 || column == kMapColumns - 1;
 }
 
-void abandon_load(Battle& b, std::string_view message) {
+MapLoadResult abandon_load(Battle& b, MapLoadStatus status, std::string_view message) {
     b.port->message_box(message);
     b.state.battle_running = 0;
     b.port->show_screen(Screen::Setup);
+    return {status, std::string(message)};
 }
 
 }  // namespace
 
-void load_battle_map(Battle& b) {
+MapLoadResult load_battle_map(Battle& b) {
     BattleState& s = b.state;
 
     b.port->set_picture_background("grass.bmp");
@@ -65,8 +65,7 @@ void load_battle_map(Battle& b) {
         if (!file.ok) {
             // Nothing was drawn or placed; the compile step counts on from here.
             s.load_progress = 0;
-            abandon_load(b, file.error);
-            return;
+            return abandon_load(b, MapLoadStatus::Unreadable, file.error);
         }
         map = std::move(file.map);
     }
@@ -126,7 +125,8 @@ void load_battle_map(Battle& b) {
     b.port->refresh_battle_picture();
 
     // The same starting value and weights as the map editor's writer; no checksum line counts as 0.
-    if (!checksum_holds(map)) abandon_load(b, kChecksumFailure);
+    if (!checksum_holds(map)) return abandon_load(b, MapLoadStatus::CheckFailed, messages::kChecksumFailure);
+    return {};
 }
 
 }  // namespace cybrawl

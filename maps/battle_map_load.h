@@ -1,8 +1,22 @@
 #pragma once
+#include <string>
 #include "base/battle.h"
 namespace cybrawl {
+
+enum class MapLoadStatus {
+    Loaded,
+    Unreadable,   // the map file is missing or cannot be read
+    CheckFailed,  // the map was read and drawn but fails its checksum
+};
+
+struct MapLoadResult {
+    MapLoadStatus status = MapLoadStatus::Loaded;
+    std::string message;  // what the message box showed; "" when loaded
+};
+
 // Reads settings.map_file (empty = the built-in default map), builds the grid, draws the map, hands
 // out start cells, checks the checksum. A map that fails its check or cannot be read shows the
 // message, clears battle_running and returns to the setup screen.
-void load_battle_map(Battle& b);
+MapLoadResult load_battle_map(Battle& b);
+
 }  // namespace cybrawl

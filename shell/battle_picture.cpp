@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/battle_port.h"
 #include "base/battle_state.h"
 
 namespace cybrawl::shell {
@@ -18,11 +19,11 @@ namespace {
 // The key codes the battle knows: Esc stops it; the others only beep.
 int key_code_of(const QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Escape: return keys::kEscape;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
+    case Qt::Key_Enter: return keys::kEnter;
+    case Qt::Key_Backspace: return keys::kBackspace;
+    case Qt::Key_Space: return keys::kSpace;
     default: break;
     }
     const int key = event->key();

@@ -12,9 +12,10 @@
 #include <cmath>
 
 #include "base/battle_display.h"
+#include "base/battle_stop.h"
+#include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
-#include "base/numbers.h"
 #include "battle/turn_loop.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
@@ -99,7 +100,7 @@ void MainWindow::connect_buttons() {
     connect(setup_->help_button(), &QPushButton::clicked, this, [this] { show_overlay(help_); });
     connect(setup_->exit_button(), &QPushButton::clicked, this, &QWidget::close);
 
-    connect(battle_mode_->cancel_button(), &QPushButton::clicked, this, [this] { cancel_battle(b_); });
+    connect(battle_mode_->cancel_button(), &QPushButton::clicked, this, [this] { stop_battle(b_, StopReason::CancelBattle); });
     battle_mode_->picture()->on_key = [this](int key, bool character) { battle_picture_key(b_, key, character); };
     connect(battle_mode_->picture()->summary_button(), &QPushButton::clicked, this, &MainWindow::leave_finished_battle);
 
@@ -119,7 +120,7 @@ void MainWindow::connect_buttons() {
         map_editor_open_ = false;
     });
     connect(load_->cancel_button(), &QPushButton::clicked, this, [this] {
-        b_.state.battle_running = 0;
+        stop_battle(b_, StopReason::CancelLoad);
         enter_setup();
     });
     connect(debug_watch_->cancel_button(), &QPushButton::clicked, debug_watch_, &QWidget::hide);
@@ -234,8 +235,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // A battle on the stack stops at the end of its pass (a map load runs out its cells without
     // waiting); the handler that started it then ends the program.
     closing_ = true;
-    b_.state.battle_running = 0;
-    b_.state.tournament_running = 0;
+    stop_battle(b_, StopReason::CloseWindow);
     sound_.close_sound();
     event->accept();
 }

@@ -119,7 +119,7 @@ void QtBattlePort::set_progress(int value) { window_.load_overlay()->set_progres
 
 void QtBattlePort::open_sound_effects() { window_.sound().open_sound_effects(); }
 
-void QtBattlePort::play_sound(int request) {
+void QtBattlePort::play_sound(SoundRequest request) {
     const BattleSettings& settings = window_.battle().settings;
     window_.sound().play_sound(request, settings.sound_effects, settings.cd_audio);
 }

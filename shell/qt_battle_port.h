@@ -45,7 +45,7 @@ public:
     void set_progress(int value) override;
 
     void open_sound_effects() override;
-    void play_sound(int request) override;
+    void play_sound(SoundRequest request) override;
     void close_sound() override;
 
     void pause(Pause kind) override;

@@ -28,7 +28,7 @@ QString file_name_text(const std::string& bytes) {
 namespace {
 
 constexpr int kMaxListedFiles = 500;
-constexpr int kBattleListLimit = 10;
+constexpr int kBattleListLimit = kMaxUnits;
 
 // The security password shows "#" for every character typed.
 class HashPasswordStyle : public QProxyStyle {
@@ -60,6 +60,13 @@ QLabel* hint(const QString& text, QWidget* parent) {
 
 bool is_blank(const QString& text) { return trim_spaces(text.toStdString()).empty(); }
 
+// Tests and the other screens find the controls by these names.
+template <typename W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 }  // namespace
 
 SetupScreen::SetupScreen(Battle& battle, QWidget* parent) : QGroupBox("Battle Setup", parent), b_(battle) {
@@ -75,41 +82,54 @@ void SetupScreen::build() {
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
 
-    // AI files.
+    create_file_lists(grid);
+    create_value_fields(grid);
+    create_options(grid);
+    create_scenarios(grid);
+    create_password_row(grid);
+    create_buttons(grid);
+
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
+}
+
+// Top row: the AI files, the battle list and the battle map, each a list with its buttons.
+void SetupScreen::create_file_lists(QGridLayout* grid) {
     auto* files_column = new QVBoxLayout;
     files_column->setSpacing(2);
     files_column->addWidget(heading("AI files", this));
     files_column->addWidget(hint("Double Click on file to add to battle list", this));
-    ai_list_ = new QListWidget(this);
+    ai_list_ = named(new QListWidget(this), "ai_list");
     files_column->addWidget(ai_list_, 1);
-    add_file_ = new QPushButton("Add AI file not in list to battle", this);
+    add_file_ = named(new QPushButton("Add AI file not in list to battle", this), "add_file_button");
     files_column->addWidget(add_file_);
     grid->addLayout(files_column, 0, 0);
 
-    // Battle list.
     auto* battle_column = new QVBoxLayout;
     battle_column->setSpacing(2);
     battle_column->addWidget(heading("Battle List   (Units in next Battle)", this));
     battle_column->addWidget(hint("Click on unit file name to mark in battle", this));
-    battle_list_ = new QListWidget(this);
+    battle_list_ = named(new QListWidget(this), "battle_list");
     battle_column->addWidget(battle_list_, 1);
-    clear_ = new QPushButton("Clear Battle List", this);
+    clear_ = named(new QPushButton("Clear Battle List", this), "clear_button");
     battle_column->addWidget(clear_);
     grid->addLayout(battle_column, 0, 1);
 
-    // Battle map.
     auto* map_column = new QVBoxLayout;
     map_column->setSpacing(2);
     map_column->addWidget(heading("Battle Map", this));
-    map_list_ = new QListWidget(this);
+    map_list_ = named(new QListWidget(this), "map_list");
     map_column->addWidget(map_list_, 1);
-    map_box_ = new QLineEdit(this);
+    map_box_ = named(new QLineEdit(this), "map_box");
     map_column->addWidget(map_box_);
-    locate_map_ = new QPushButton("Locate - Map file not in list", this);
+    locate_map_ = named(new QPushButton("Locate - Map file not in list", this), "locate_map_button");
     map_column->addWidget(locate_map_);
     grid->addLayout(map_column, 0, 2);
+}
 
-    // Value fields.
+// The three numbers, each a caption over a box and its scroll bar.
+void SetupScreen::create_value_fields(QGridLayout* grid) {
     auto* values = new QGridLayout;
     values->setVerticalSpacing(4);
     auto add_value = [&](int row, const QString& caption, ValueField::Range range, const QString& initial) {
@@ -129,18 +149,19 @@ void SetupScreen::build() {
         if (show_message) show_message(text);
     });
     grid->addLayout(values, 1, 0);
+}
 
-    // Options.
+void SetupScreen::create_options(QGridLayout* grid) {
     auto* options = new QVBoxLayout;
     options->setSpacing(3);
-    sound_ = new QCheckBox("Sound Effects On", this);
-    cd_ = new QCheckBox("CD Audio (Plays CD in background)", this);
-    debug_ = new QCheckBox("Debug Display On for Unit # >", this);
-    debug_unit_ = new QLineEdit("1", this);
+    sound_ = named(new QCheckBox("Sound Effects On", this), "sound_box");
+    cd_ = named(new QCheckBox("CD Audio (Plays CD in background)", this), "cd_box");
+    debug_ = named(new QCheckBox("Debug Display On for Unit # >", this), "debug_box");
+    debug_unit_ = named(new QLineEdit("1", this), "debug_unit_box");
     debug_unit_->setFixedWidth(36);
-    names_ = new QCheckBox("Show Unit Names", this);
+    names_ = named(new QCheckBox("Show Unit Names", this), "names_box");
     names_->setChecked(true);
-    snapshot_ = new QCheckBox("Save Map Snapshot to Summary", this);
+    snapshot_ = named(new QCheckBox("Save Map Snapshot to Summary", this), "snapshot_box");
     options->addWidget(sound_);
     options->addWidget(cd_);
     auto* debug_row = new QHBoxLayout;
@@ -152,22 +173,24 @@ void SetupScreen::build() {
     options->addWidget(snapshot_);
     options->addStretch();
     grid->addLayout(options, 1, 1);
+}
 
-    // Scenarios.
+void SetupScreen::create_scenarios(QGridLayout* grid) {
     auto* scenario_column = new QVBoxLayout;
     scenario_column->setSpacing(2);
     scenario_column->addWidget(heading("Scenarios", this));
-    scenario_list_ = new QListWidget(this);
+    scenario_list_ = named(new QListWidget(this), "scenario_list");
     scenario_column->addWidget(scenario_list_, 1);
-    create_scenario_ = new QPushButton("Create Scenario", this);
+    create_scenario_ = named(new QPushButton("Create Scenario", this), "create_scenario_button");
     create_scenario_->setEnabled(false);  // scenarios come with their own screen
     scenario_column->addWidget(create_scenario_);
     grid->addLayout(scenario_column, 1, 2);
+}
 
-    // Security password.
+void SetupScreen::create_password_row(QGridLayout* grid) {
     auto* password_row = new QHBoxLayout;
     password_row->addWidget(new QLabel("Security Password:", this));
-    password_ = new QLineEdit(this);
+    password_ = named(new QLineEdit(this), "password_box");
     auto* style = new HashPasswordStyle;
     style->setParent(password_);
     password_->setStyle(style);
@@ -176,21 +199,23 @@ void SetupScreen::build() {
     password_row->addWidget(password_);
     password_row->addWidget(hint("Security Password is required to edit or debug password protected AI Files", this), 1);
     grid->addLayout(password_row, 2, 0, 1, 3);
+}
 
-    // The ways out of this screen.
+// The ways out of this screen.
+void SetupScreen::create_buttons(QGridLayout* grid) {
     auto* buttons = new QGridLayout;
     buttons->setSpacing(6);
-    start_ = new QPushButton("Start Battle Simulation!", this);
+    start_ = named(new QPushButton("Start Battle Simulation!", this), "start_button");
     QFont start_font = start_->font();
     start_font.setBold(true);
     start_->setFont(start_font);
     start_->setMinimumHeight(34);
-    develop_ = new QPushButton("Program Unit AI", this);
-    last_summary_ = new QPushButton("Last Battle Summary", this);
-    map_editor_ = new QPushButton("Map Editor", this);
-    tournament_ = new QPushButton("Tournament Mode", this);
-    help_ = new QPushButton("How to Play Cybrawl", this);
-    exit_ = new QPushButton("Exit  Cybrawl", this);
+    develop_ = named(new QPushButton("Program Unit AI", this), "develop_button");
+    last_summary_ = named(new QPushButton("Last Battle Summary", this), "last_summary_button");
+    map_editor_ = named(new QPushButton("Map Editor", this), "map_editor_button");
+    tournament_ = named(new QPushButton("Tournament Mode", this), "tournament_button");
+    help_ = named(new QPushButton("How to Play Cybrawl", this), "help_button");
+    exit_ = named(new QPushButton("Exit  Cybrawl", this), "exit_button");
     buttons->addWidget(start_, 0, 0, 2, 1);
     buttons->addWidget(develop_, 0, 1);
     buttons->addWidget(last_summary_, 0, 2);
@@ -199,10 +224,6 @@ void SetupScreen::build() {
     buttons->addWidget(help_, 1, 2);
     buttons->addWidget(exit_, 1, 3);
     grid->addLayout(buttons, 3, 0, 1, 3);
-
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 2);
-    for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 1);
 }
 
 void SetupScreen::connect_settings() {
@@ -281,9 +302,18 @@ void SetupScreen::add_to_battle_list(const QString& name) {
     start_->setEnabled(true);
     int16_t& count = b_.state.battle_list_count;
     if (count >= kBattleListLimit) return;
+    b_.battle_list[count] = file_name_bytes(name);
     ++count;
-    battle_list_->addItem(QString::number(count) + " " + name);
-    b_.battle_list[count - 1] = file_name_bytes(name);
+    show_battle_list();
+}
+
+void SetupScreen::show_battle_list() {
+    battle_list_->clear();
+    for (int entry = 0; entry < kMaxUnits; ++entry) {
+        const std::string& name = b_.battle_list[entry];
+        if (name.empty()) continue;
+        battle_list_->addItem(QString::number(entry + 1) + " " + file_name_text(name));
+    }
 }
 
 void SetupScreen::add_listed_file(int row) {
@@ -305,9 +335,9 @@ void SetupScreen::add_file_from_dialog() {
 
 void SetupScreen::clear_battle_list() {
     start_->setEnabled(false);
-    battle_list_->clear();
     for (std::string& entry : b_.battle_list) entry.clear();
     b_.state.battle_list_count = 0;
+    show_battle_list();
 }
 
 void SetupScreen::locate_map_file() {

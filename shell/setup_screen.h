@@ -1,6 +1,7 @@
 // "Battle Setup": the AI file, battle and map lists, the three value fields, the options and the
 // buttons that lead to every other screen. The battle list and the settings it assembles live in
-// the Battle the window owns; the controls write them as they change.
+// the Battle the window owns; the controls write them as they change, and the battle list widget
+// only shows the core's list. Every control has an object name for findChild.
 #pragma once
 
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include "base/battle.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -53,16 +55,6 @@ public:
     ValueField* ammo() const { return ammo_; }
     ValueField* damage() const { return damage_; }
     ValueField* fuel() const { return fuel_; }
-    QCheckBox* sound_box() const { return sound_; }
-    QCheckBox* cd_box() const { return cd_; }
-    QCheckBox* debug_box() const { return debug_; }
-    QCheckBox* names_box() const { return names_; }
-    QCheckBox* snapshot_box() const { return snapshot_; }
-    QLineEdit* debug_unit_box() const { return debug_unit_; }
-    QLineEdit* password_box() const { return password_; }
-    QPushButton* add_file_button() const { return add_file_; }
-    QPushButton* clear_button() const { return clear_; }
-    QPushButton* locate_map_button() const { return locate_map_; }
     QPushButton* start_button() const { return start_; }
     QPushButton* develop_button() const { return develop_; }
     QPushButton* last_summary_button() const { return last_summary_; }
@@ -74,8 +66,17 @@ public:
     const std::vector<QString>& ai_file_paths() const { return ai_file_paths_; }
     const std::vector<QString>& map_file_paths() const { return map_file_paths_; }
 
+    // The battle list as the core holds it, one row per entry: "N NAME".
+    void show_battle_list();
+
 private:
     void build();
+    void create_file_lists(QGridLayout* grid);
+    void create_value_fields(QGridLayout* grid);
+    void create_options(QGridLayout* grid);
+    void create_scenarios(QGridLayout* grid);
+    void create_password_row(QGridLayout* grid);
+    void create_buttons(QGridLayout* grid);
     void connect_settings();
     void add_to_battle_list(const QString& name);
     void fill_list(QListWidget* list, std::vector<QString>& paths, const QString& pattern, bool as_listed,

@@ -14,7 +14,17 @@ namespace cybrawl::shell {
 
 namespace {
 
-const char* const kEffectFiles[4] = {"boom.wav", "flag.wav", "shoot.wav", "death.wav"};
+// The effect sounds and the requests that play them.
+struct EffectSound {
+    SoundRequest request;
+    const char* file;
+};
+constexpr EffectSound kEffectSounds[SoundPlayer::kEffectCount] = {
+    {SoundRequest::Boom, "boom.wav"},
+    {SoundRequest::Flag, "flag.wav"},
+    {SoundRequest::Shoot, "shoot.wav"},
+    {SoundRequest::Death, "death.wav"},
+};
 
 QUrl url_of(const QString& source) {
     if (source.startsWith(":/")) return QUrl("qrc" + source);
@@ -32,8 +42,8 @@ bool SoundPlayer::have_audio_output() { return !QMediaDevices::audioOutputs().is
 
 void SoundPlayer::open_sound_effects() {
     if (effects_open_ || !have_audio_output()) return;
-    for (int i = 0; i < 4; ++i) {
-        const QString source = asset_source(folder_, kEffectFiles[i]);
+    for (int i = 0; i < kEffectCount; ++i) {
+        const QString source = asset_source(folder_, kEffectSounds[i].file);
         if (source.isEmpty()) continue;
         auto* effect = new QSoundEffect(this);
         effect->setSource(url_of(source));
@@ -42,8 +52,8 @@ void SoundPlayer::open_sound_effects() {
     effects_open_ = true;
 }
 
-void SoundPlayer::play_sound(int request, bool effects, bool cd_audio) {
-    if (request == 1) {
+void SoundPlayer::play_sound(SoundRequest request, bool effects, bool cd_audio) {
+    if (request == SoundRequest::CdStart) {
         if (!cd_audio || !have_audio_output()) return;
         tracks_ = cd_tracks(folder_);
         if (tracks_.isEmpty()) return;
@@ -52,8 +62,11 @@ void SoundPlayer::play_sound(int request, bool effects, bool cd_audio) {
         play_track(track_);
         return;
     }
-    if (!effects || request < 2 || request > 5 || !effects_open_) return;
-    if (QSoundEffect* effect = effects_[request - 2]) effect->play();
+    if (!effects || !effects_open_) return;
+    for (int i = 0; i < kEffectCount; ++i) {
+        if (kEffectSounds[i].request != request) continue;
+        if (QSoundEffect* effect = effects_[i]) effect->play();
+    }
 }
 
 void SoundPlayer::play_track(int index) {

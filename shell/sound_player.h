@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "base/battle_port.h"
+
 class QSoundEffect;
 class QMediaPlayer;
 class QAudioOutput;
@@ -18,6 +20,8 @@ namespace cybrawl::shell {
 class SoundPlayer : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kEffectCount = 4;
+
     explicit SoundPlayer(QObject* parent = nullptr);
     ~SoundPlayer() override;
 
@@ -25,8 +29,8 @@ public:
 
     // Opens the four effect devices; already open ones stay as they are.
     void open_sound_effects();
-    // Request 1 starts the music (when `cd_audio`), 2..5 play an effect (when `effects`).
-    void play_sound(int request, bool effects, bool cd_audio);
+    // CdStart starts the music (when `cd_audio`); the others play their effect (when `effects`).
+    void play_sound(SoundRequest request, bool effects, bool cd_audio);
     // Closes the effects and stops the music, back at the first track.
     void close_sound();
 
@@ -42,7 +46,7 @@ private:
 
     QString folder_;
     bool effects_open_ = false;
-    std::array<QSoundEffect*, 4> effects_{};  // requests 2..5
+    std::array<QSoundEffect*, kEffectCount> effects_{};  // in the order of kEffectSounds
     QMediaPlayer* music_ = nullptr;
     QAudioOutput* music_output_ = nullptr;
     QStringList tracks_;

@@ -15,7 +15,7 @@ class TitleScreen : public QGroupBox {
 public:
     explicit TitleScreen(QWidget* parent = nullptr);
 
-    // Start-up step 4: "mek_e.bmp" and "misile_e.bmp" into the two small pictures.
+    // At start-up: "mek_e.bmp" and "misile_e.bmp" into the two small pictures.
     void load_pictures(PictureLibrary& pictures);
     void set_picture_geometry(const QRect& rect);
 

@@ -26,7 +26,7 @@ public:
                          std::to_string(static_cast<long>(y)));
     }
     void refresh_battle_picture() override { events.push_back("refresh"); }
-    void play_sound(int request) override { events.push_back("sound " + std::to_string(request)); }
+    void play_sound(SoundRequest request) override { events.push_back("sound " + std::to_string(static_cast<int>(request))); }
     void message_box(std::string_view text) override { events.push_back("message " + std::string(text)); }
     void beep() override { events.push_back("beep"); }
     void update_debug_display(const DebugDisplayValues& v) override {

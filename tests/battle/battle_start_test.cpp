@@ -6,8 +6,12 @@
 #include "ai/ai_file.h"
 
 #include "base/battle_display.h"
-#include "battle/battle_start.h"
+#include "base/battle_stop.h"
+#include "base/file_paths.h"
+#include "base/game_messages.h"
 #include "base/grid_access.h"
+#include "battle/battle_start.h"
+#include "battle/turn_loop.h"
 #include "maps/map_file.h"
 #include "support/battle_port_recorder.h"
 
@@ -165,6 +169,66 @@ TEST_F(BattleStartTest, StartMarkersMoveUnitsAndTheirPadsFollow) {
     for (int k = 1; k <= 2; ++k) {
         int heading = b.state.unit(k).heading;
         EXPECT_TRUE(heading >= kNorth && heading <= kWest) << heading;
+    }
+}
+
+// How each way through the start is reported, so the front ends never read message texts.
+TEST_F(BattleStartTest, TheOutcomeSaysHowTheStartEnded) {
+    write_idle_program("A.AI");
+    write_idle_program("B.AI");
+    const std::string blank(kMapColumns * kMapRows, '0');
+    ASSERT_EQ(save_map_file((folder / "good.map").string(), blank), "");
+    ASSERT_EQ(write_file_atomically((folder / "bad.map").string(), blank + "\r\nchksum=1\r\n"), "");
+
+    enum class During { Nothing, LoadCancel, EscapeInTheTurns };
+    struct Case {
+        const char* what;
+        const char* map;
+        std::vector<std::string> list;
+        const char* damage;
+        During during;
+        BattleResult result;
+        NumberSetting setting;
+        std::string file;
+        std::string program_file;
+        StopReason stopped_by;
+    };
+    const Case cases[] = {
+        {"played", "good.map", {"A.AI", "B.AI"}, "10", During::Nothing, BattleResult::Played, NumberSetting::None, "", "", StopReason::None},
+        {"damage refused", "good.map", {"A.AI", "B.AI"}, "x", During::Nothing, BattleResult::NotStarted, NumberSetting::MaximumDamage, "", "", StopReason::None},
+        {"map missing", "none.map", {"A.AI", "B.AI"}, "10", During::Nothing, BattleResult::MapUnreadable, NumberSetting::None, "none.map", "", StopReason::None},
+        {"map fails its check", "bad.map", {"A.AI", "B.AI"}, "10", During::Nothing, BattleResult::MapCheckFailed, NumberSetting::None, "bad.map", "", StopReason::None},
+        {"program missing", "good.map", {"A.AI", "C.AI"}, "10", During::Nothing, BattleResult::ProgramFailed, NumberSetting::None, "C.AI", "C.AI", StopReason::None},
+        {"map and program fail", "none.map", {"A.AI", "C.AI"}, "10", During::Nothing, BattleResult::MapUnreadable, NumberSetting::None, "none.map", "C.AI", StopReason::None},
+        {"load cancelled", "good.map", {"A.AI", "B.AI"}, "10", During::LoadCancel, BattleResult::LoadCancelled, NumberSetting::None, "", "", StopReason::CancelLoad},
+        {"Esc in the turns", "good.map", {"A.AI", "B.AI"}, "10", During::EscapeInTheTurns, BattleResult::Stopped, NumberSetting::None, "", "", StopReason::EscapeKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Battle fresh;
+        PortRecorder recorder;
+        fresh.port = &recorder;
+        fresh.working_folder = folder.string();
+        fresh.settings.map_file = c.map;
+        fresh.settings.max_damage = c.damage;
+        fresh.settings.starting_fuel = "30";  // a few passes, so a battle left alone ends by itself
+        for (size_t p = 0; p < c.list.size(); ++p) fresh.battle_list[p] = c.list[p];
+        fresh.state.battle_list_count = static_cast<int16_t>(c.list.size());
+        recorder.on_yield = [&](int) {
+            const bool in_turns = std::find(recorder.events.begin(), recorder.events.end(), "open sound") != recorder.events.end();
+            if (c.during == During::LoadCancel && !in_turns) stop_battle(fresh, StopReason::CancelLoad);
+            if (c.during == During::EscapeInTheTurns && in_turns) battle_picture_key(fresh, keys::kEscape, false);
+        };
+
+        const BattleOutcome outcome = start_battle(fresh);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.setting, c.setting);
+        EXPECT_EQ(outcome.file, c.file);
+        EXPECT_EQ(outcome.program_file, c.program_file);
+        EXPECT_EQ(outcome.stopped_by, c.stopped_by);
+        EXPECT_EQ(outcome.summary_ready(), !fresh.summary_text.empty());
+        if (c.result == BattleResult::MapCheckFailed) EXPECT_EQ(outcome.message, messages::kChecksumFailure);
+        if (c.result == BattleResult::MapUnreadable) EXPECT_EQ(outcome.message.rfind("File not found: ", 0), 0u);
     }
 }
 

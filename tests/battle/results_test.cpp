@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "battle/battle_results.h"
-#include "support/temp_folder.h"
 #include "support/battle_port_recorder.h"
+#include "support/temp_folder.h"
 
 namespace cybrawl {
 namespace {

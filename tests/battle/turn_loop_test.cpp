@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/battle_display.h"
+#include "base/battle_stop.h"
 #include "battle/turn_loop.h"
 #include "support/battle_port_recorder.h"
 
@@ -177,7 +178,7 @@ TEST_F(TurnLoopTest, CancelBattleEndsThePassAndTheTournament) {
     prepare(2, "2500");
     s.tournament_running = 1;
     port.on_yield = [&](int pass) {
-        if (pass == 10) cancel_battle(b);
+        if (pass == 10) stop_battle(b, StopReason::CancelBattle);
     };
     run_battle(b);
     EXPECT_EQ(b.pass_count, 10);

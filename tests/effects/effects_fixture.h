@@ -22,7 +22,7 @@ public:
                          std::to_string(static_cast<long>(y)));
     }
     void refresh_battle_picture() override { events.push_back("refresh"); }
-    void play_sound(int request) override { events.push_back("sound " + std::to_string(request)); }
+    void play_sound(SoundRequest request) override { events.push_back("sound " + std::to_string(static_cast<int>(request))); }
     void pause(Pause kind) override { events.push_back(kind == Pause::ScanFlash ? "pause scan" : "pause blast"); }
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "maps/map_checksum.h"
 #include "maps/map_file.h"
@@ -93,6 +95,27 @@ TEST(MapChecksum, TheShippedDefaultMapIsTheClearedMapAndPasses) {
     MapFile asset = read_map_file(std::string(CYBRAWL_SOURCE_DIR) + "/assets/default.dat");
     ASSERT_TRUE(asset.ok) << asset.error;
     EXPECT_EQ(asset.map.text, builtin.text);
+}
+
+// Written out by hand from the weights, so a change to the start value or any weight shows.
+TEST(MapChecksum, KnownSumsOfFixedMaps) {
+    EXPECT_EQ(map_checksum(read_map_text("0F9HV12345678Z\r\n")), 7919 + 91);  // each code once: 1+2+...+13, Z 0
+    EXPECT_EQ(map_checksum(read_map_text(kBuiltinDefaultMap)), 9359);        // 1440 blank cells
+    EXPECT_EQ(map_checksum(read_map_text("FF\r\n99\r\nX\r\n")), 7919 + 2 * 2 + 2 * 3);
+}
+
+TEST(MapChecksum, EveryShippedMapPassesItsCheck) {
+    std::vector<std::string> maps = {std::string(CYBRAWL_SOURCE_DIR) + "/assets/default.dat"};
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CYBRAWL_SOURCE_DIR) + "/samples"))
+        if (entry.path().extension() == ".map") maps.push_back(entry.path().string());
+    EXPECT_GE(maps.size(), 3u);
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        MapFile file = read_map_file(path);
+        ASSERT_TRUE(file.ok) << file.error;
+        EXPECT_TRUE(file.map.has_checksum_line);
+        EXPECT_TRUE(checksum_holds(file.map));
+    }
 }
 
 TEST(MapChecksum, ShortMapsCountTheirMissingCellsAsNothing) {

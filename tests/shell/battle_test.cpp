@@ -131,9 +131,10 @@ void BattleTest::a_battle_ends_on_the_summary_screen() {
 }
 
 void BattleTest::the_debug_display_follows_the_watched_unit() {
-    QTest::mouseClick(w->setup_screen()->debug_box(), Qt::LeftButton, {}, QPoint(8, w->setup_screen()->debug_box()->height() / 2));
+    auto* debug_box = child<QCheckBox>(w->setup_screen(), "debug_box");
+    QTest::mouseClick(debug_box, Qt::LeftButton, {}, QPoint(8, debug_box->height() / 2));
     QVERIFY(w->battle().settings.debug_display);
-    w->setup_screen()->debug_unit_box()->setText("2");
+    child<QLineEdit>(w->setup_screen(), "debug_unit_box")->setText("2");
     start("default.dat");
     BattlePicture* picture = w->battle_mode_screen()->picture();
     QVERIFY(picture->debug_labels_visible());

@@ -101,7 +101,7 @@ void SetupScreenTest::dialog_adds_keep_the_list_dense_and_the_listing_case() {
     };
     setup->add_listed_file(0);
     setup->add_listed_file(1);
-    QTest::mouseClick(setup->add_file_button(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(setup, "add_file_button"), Qt::LeftButton);
     QCOMPARE(asked, QStringList({"AI Files (*.ai)"}));
     QCOMPARE(setup->battle_list()->item(2)->text(), QString("3 /elsewhere/Bot.ai"));
     QCOMPARE(game->window->battle().battle_list[2], std::string("/elsewhere/Bot.ai"));
@@ -127,7 +127,7 @@ void SetupScreenTest::clearing_and_entering_setup_disable_start() {
     game->window->enter_setup();
     QVERIFY(setup->start_button()->isEnabled());
 
-    QTest::mouseClick(setup->clear_button(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(setup, "clear_button"), Qt::LeftButton);
     QVERIFY(!setup->start_button()->isEnabled());
     QCOMPARE(setup->battle_list()->count(), 0);
     const cybrawl::Battle& b = game->window->battle();
@@ -145,7 +145,7 @@ void SetupScreenTest::list_clicks_fill_the_boxes() {
     setup->add_listed_file(1);
     setup->add_listed_file(2);
     click_row(setup->battle_list(), 2);
-    QCOMPARE(setup->debug_unit_box()->text(), QString("3"));
+    QCOMPARE(child<QLineEdit>(setup, "debug_unit_box")->text(), QString("3"));
     QCOMPARE(game->window->battle().settings.debug_unit, std::string("3"));
 
     click_row(setup->map_list(), 1);
@@ -161,10 +161,10 @@ void SetupScreenTest::list_clicks_fill_the_boxes() {
     // "Locate - Map file not in list": the chosen file, or DEFAULT.DAT when cancelled.
     QString answer = "/maps/Arena.map";
     setup->choose_file = [&](const QString&, const QString&) { return answer; };
-    QTest::mouseClick(setup->locate_map_button(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(setup, "locate_map_button"), Qt::LeftButton);
     QCOMPARE(setup->map_box()->text(), QString("/maps/Arena.map"));
     answer.clear();
-    QTest::mouseClick(setup->locate_map_button(), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(setup, "locate_map_button"), Qt::LeftButton);
     QCOMPARE(setup->map_box()->text(), QString("DEFAULT.DAT"));
 }
 
@@ -220,8 +220,8 @@ void SetupScreenTest::damage_keeps_two_characters() {
 }
 
 void SetupScreenTest::password_shows_hashes() {
-    QTest::keyClicks(setup->password_box(), "s3cret");
-    QCOMPARE(setup->password_box()->displayText(), QString("######"));
+    QTest::keyClicks(child<QLineEdit>(setup, "password_box"), "s3cret");
+    QCOMPARE(child<QLineEdit>(setup, "password_box")->displayText(), QString("######"));
     QCOMPARE(game->window->battle().settings.security_password, std::string("s3cret"));
 }
 

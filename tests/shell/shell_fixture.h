@@ -45,6 +45,14 @@ struct Game {
     }
 };
 
+// A control found by its object name, as the screens name them; fails the test when missing.
+template <typename W>
+W* child(const QObject* screen, const char* name) {
+    W* widget = screen->findChild<W*>(name);
+    if (!widget) qFatal("no control named %s", name);
+    return widget;
+}
+
 inline QStringList item_texts(const QListWidget* list) {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();

@@ -36,8 +36,8 @@ void SoundTest::without_an_audio_device_nothing_opens() {
     sound.set_folder(dir.path());
     sound.open_sound_effects();
     QVERIFY(!sound.effects_open());
-    sound.play_sound(1, true, true);
-    sound.play_sound(2, true, true);
+    sound.play_sound(cybrawl::SoundRequest::CdStart, true, true);
+    sound.play_sound(cybrawl::SoundRequest::Boom, true, true);
     QCOMPARE(sound.current_track(), 0);  // the disc never turned
     sound.close_sound();
 }

@@ -75,7 +75,8 @@ void StartupTest::option_files_set_the_boxes() {
     game.open();
 
     SetupScreen* setup = game.window->setup_screen();
-    QCheckBox* box = file == "sound.dat" ? setup->sound_box() : file == "name.dat" ? setup->names_box() : setup->snapshot_box();
+    const char* box_name = file == "sound.dat" ? "sound_box" : file == "name.dat" ? "names_box" : "snapshot_box";
+    QCheckBox* box = child<QCheckBox>(setup, box_name);
     QCOMPARE(box->isChecked(), checked);
     QCOMPARE(read_file(game.path(file)), after);
 

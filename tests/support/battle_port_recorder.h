@@ -50,7 +50,7 @@ public:
     void show_screen(Screen screen) override { events.push_back("screen " + std::to_string(static_cast<int>(screen))); }
     void set_load_caption(std::string_view caption) override { events.push_back("load caption " + std::string(caption)); }
     void open_sound_effects() override { events.push_back("open sound"); }
-    void play_sound(int request) override { events.push_back("sound " + std::to_string(request)); }
+    void play_sound(SoundRequest request) override { events.push_back("sound " + std::to_string(static_cast<int>(request))); }
     void pause(Pause kind) override { pass_delays += kind == Pause::PassDelay; }
     void yield() override {
         ++yields;
