@@ -11,6 +11,7 @@
 #include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
+#include "battle/scenario_file.h"
 #include "cli/commands.h"
 
 namespace cybrawl::cli {
@@ -33,6 +34,8 @@ const char kBattleUsage[] =
     "  --summary FILE     also save the summary as \"Save to file\" does\n"
     "  --seed N           seed of the random generator\n"
     "  --picture W H      battle picture scale (default 9295 6500)\n"
+    "  --scenario FILE    map, values and battle list from a scenario of the working folder, read as\n"
+    "                     the setup screen reads it; --map, --ammo, --damage, --fuel and ENTRYs override\n"
     "stdout: the battle summary (CR LF line ends)\n"
     "exit: 0 a battle was played; 1 a file could not be read or the map failed its check; 2 usage error\n";
 
@@ -70,6 +73,12 @@ struct Options {
     std::string trace_file;
     std::string summary_file;
     bool map_given = false;
+    bool ammo_given = false;
+    bool damage_given = false;
+    bool fuel_given = false;
+    std::string scenario_file;
+    // The battle list count the setup screen would hold; -1 counts the non-blank entries.
+    int list_count = -1;
     bool seed_given = false;
     uint64_t seed = 0;
     double picture_width = 9295;
@@ -106,6 +115,30 @@ std::string check_number_setting(const char* label, const std::string& text) {
     return {};
 }
 
+// Takes what the options left open from the scenario, as clicking it on the setup screen would:
+// the Maximum Damage box keeps two characters, and the battle list count is the number of unit
+// lines, blank names included. Returns -1, or 1 when the file cannot be read.
+int apply_scenario(Options& o) {
+    ScenarioFile file = read_scenario_file(resolve_path(o.folder, o.scenario_file));
+    if (!file.ok) {
+        std::fprintf(stderr, "cybrawl-cli battle: %s\n", file.error.c_str());
+        return 1;
+    }
+    const Scenario& s = file.scenario;
+    if (!o.map_given && s.map_file) {
+        o.settings.map_file = *s.map_file;
+        o.map_given = true;
+    }
+    if (!o.ammo_given && s.starting_ammo) o.settings.starting_ammo = *s.starting_ammo;
+    if (!o.damage_given && s.max_damage) o.settings.max_damage = s.max_damage->substr(0, 2);
+    if (!o.fuel_given && s.starting_fuel) o.settings.starting_fuel = *s.starting_fuel;
+    if (o.entries.empty()) {
+        o.entries = s.units;
+        o.list_count = static_cast<int>(s.units.size());
+    }
+    return -1;
+}
+
 // Returns -1 when the options are usable, else the exit code (0 for --help).
 int parse_options(const Args& args, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -124,13 +157,15 @@ int parse_options(const Args& args, Options& o) {
         } else if (a == "--debug-display") {
             o.settings.debug_display = true;
         } else if (a == "--dir" || a == "--map" || a == "--ammo" || a == "--damage" || a == "--fuel" ||
-                   a == "--watch" || a == "--password" || a == "--trace" || a == "--summary" || a == "--seed") {
+                   a == "--watch" || a == "--password" || a == "--trace" || a == "--summary" || a == "--seed" ||
+                   a == "--scenario") {
             if (!value(text)) return usage_error(a + " needs a value", true);
             if (a == "--dir") o.folder = text;
             if (a == "--map") { o.settings.map_file = text; o.map_given = true; }
-            if (a == "--ammo") o.settings.starting_ammo = text;
-            if (a == "--damage") o.settings.max_damage = text;
-            if (a == "--fuel") o.settings.starting_fuel = text;
+            if (a == "--ammo") { o.settings.starting_ammo = text; o.ammo_given = true; }
+            if (a == "--damage") { o.settings.max_damage = text; o.damage_given = true; }
+            if (a == "--fuel") { o.settings.starting_fuel = text; o.fuel_given = true; }
+            if (a == "--scenario") o.scenario_file = text;
             if (a == "--watch") o.settings.debug_unit = text;
             if (a == "--password") o.settings.security_password = text;
             if (a == "--trace") o.trace_file = text;
@@ -152,9 +187,16 @@ int parse_options(const Args& args, Options& o) {
     }
 
     if (o.entries.size() > kMaxUnits) return usage_error("at most 10 battle-list entries", false);
+    if (!o.scenario_file.empty()) {
+        int applied = apply_scenario(o);
+        if (applied >= 0) return applied;
+    }
     bool any_file = false;
     for (const std::string& e : o.entries) any_file = any_file || !e.empty();
-    if (!any_file) return usage_error("no AI file given", true);
+    if (!any_file) {
+        if (!o.scenario_file.empty()) return usage_error(o.scenario_file + " names no AI file and none was given", false);
+        return usage_error("no AI file given", true);
+    }
 
     for (auto [label, text] : {std::pair{"Starting Ammo", &o.settings.starting_ammo},
                                std::pair{"Maximum Damage", &o.settings.max_damage},
@@ -206,7 +248,7 @@ int run_battle_command(const Args& args) {
         b.battle_list[p] = o.entries[p];
         if (!o.entries[p].empty()) ++count;
     }
-    b.state.battle_list_count = static_cast<int16_t>(count);
+    b.state.battle_list_count = static_cast<int16_t>(o.list_count >= 0 ? o.list_count : count);
 
     const BattleOutcome outcome = start_battle(b);
     if (!outcome.summary_ready()) {

@@ -5,6 +5,7 @@
 #include "base/battle_state.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
+#include "base/text_lines.h"
 #include "maps/map_checksum.h"
 
 namespace cybrawl {
@@ -33,21 +34,14 @@ char MapText::cell(int row, int column) const {
 
 MapText read_map_text(std::string_view bytes) {
     MapText map;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos = end + 1;
-
+    for_each_line(bytes, [&map](std::string_view line) {
         if (!trim_spaces(line).empty()) map.text.append(line);
         if (is_key_line(line)) {
             // The number is read from the line's eighth character on, wherever the key stands.
             map.expected_checksum = numeric_prefix(line.size() > 7 ? line.substr(7) : std::string_view());
             map.has_checksum_line = true;
         }
-    }
+    });
     return map;
 }
 
