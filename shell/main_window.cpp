@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,8 +22,10 @@
 #include "shell/battle_picture.h"
 #include "shell/debug_watch_overlay.h"
 #include "shell/load_overlay.h"
+#include "shell/map_editor_screen.h"
 #include "shell/placeholder_screen.h"
 #include "shell/qt_battle_port.h"
+#include "shell/scenario_controls.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
 #include "shell/title_screen.h"
@@ -41,6 +44,7 @@ constexpr int kInsetTopTwips = 220;
 constexpr double kLargestScale = 30000;
 
 const char* const kInitialCaption = "Cybrawl  v1.1a";
+const char* const kDefaultMapName = "default.dat";
 
 }  // namespace
 
@@ -73,13 +77,19 @@ void MainWindow::build() {
     battle_mode_ = new BattleModeScreen(this);
     summary_ = new SummaryScreen(this);
     develop_ = new PlaceholderScreen("Develop Mode", "Close", this);
-    map_editor_ = new PlaceholderScreen("Map Editor", "Close Editor", this);
+    map_editor_ = new MapEditorScreen(b_, pictures_, this);
     load_ = new LoadOverlay(this);
     help_ = new PlaceholderScreen("How to Play Cybrawl", "Close", this);
     debug_watch_ = new DebugWatchOverlay(this);
     tournament_ = new PlaceholderScreen("Tournament Mode", "Cancel", this);
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
+    map_editor_->show_message = [this](const QString& text) { show_message(text); };
+    scenarios_ = new ScenarioControls(b_, *setup_, this);
+    scenarios_->set_folder(folder_);
+    scenarios_->show_message = [this](const QString& text) { show_message(text); };
+    scenarios_->ask_text = [this](const QString& prompt) { return QInputDialog::getText(this, "Cybrawl", prompt); };
+    scenarios_->on_saved = [this] { enter_setup(); };
     setMinimumSize(twips_to_pixels(kMinimumWindowWidthTwips - kFrameWidthTwips),
                    twips_to_pixels(kMinimumWindowHeightTwips - kFrameHeightTwips));
     resize(twips_to_pixels(kInitialWindowWidthTwips - kFrameWidthTwips),
@@ -92,10 +102,7 @@ void MainWindow::connect_buttons() {
     connect(setup_->start_button(), &QPushButton::clicked, this, &MainWindow::start_battle_clicked);
     connect(setup_->develop_button(), &QPushButton::clicked, this, [this] { show_main_screen(develop_); });
     connect(setup_->last_summary_button(), &QPushButton::clicked, this, &MainWindow::show_summary);
-    connect(setup_->map_editor_button(), &QPushButton::clicked, this, [this] {
-        map_editor_open_ = true;
-        show_main_screen(map_editor_);
-    });
+    connect(setup_->map_editor_button(), &QPushButton::clicked, this, &MainWindow::open_map_editor);
     connect(setup_->tournament_button(), &QPushButton::clicked, this, [this] { show_overlay(tournament_); });
     connect(setup_->help_button(), &QPushButton::clicked, this, [this] { show_overlay(help_); });
     connect(setup_->exit_button(), &QPushButton::clicked, this, &QWidget::close);
@@ -118,6 +125,11 @@ void MainWindow::connect_buttons() {
         map_editor_->hide();
         enter_setup();
         map_editor_open_ = false;
+    });
+    // "Clear Map" opens the default map and leaves the map box on it.
+    connect(map_editor_->clear_map_button(), &QPushButton::clicked, this, [this] {
+        setup_->map_box()->setText(kDefaultMapName);
+        map_editor_->open(kDefaultMapName);
     });
     connect(load_->cancel_button(), &QPushButton::clicked, this, [this] {
         stop_battle(b_, StopReason::CancelLoad);
@@ -178,11 +190,17 @@ void MainWindow::hide_load_overlay() {
 
 void MainWindow::enter_setup() {
     setWindowTitle("Cybrawl");
-    // The scenario list is refreshed here once scenarios exist.
+    scenarios_->refresh();
     b_.state.tournament_running = 0;
     if (trim_spaces(b_.battle_list[1]).empty()) setup_->start_button()->setEnabled(false);
     setup_->refresh_lists();
     show_main_screen(setup_);
+}
+
+void MainWindow::open_map_editor() {
+    map_editor_open_ = true;
+    show_main_screen(map_editor_);
+    map_editor_->open(setup_->map_box()->text());
 }
 
 void MainWindow::show_battle_mode() {
@@ -267,7 +285,9 @@ void MainWindow::layout_screens() {
     const double picture_h = screen_h - 720;
     const int left = twips_to_pixels(kInsetLeftTwips);
     const int top = twips_to_pixels(kInsetTopTwips);
-    battle_mode_->set_picture_geometry(QRect(left, top, twips_to_pixels(picture_w), twips_to_pixels(picture_h)));
+    const QRect picture(left, top, twips_to_pixels(picture_w), twips_to_pixels(picture_h));
+    battle_mode_->set_picture_geometry(picture);
+    map_editor_->set_picture_geometry(picture);
     title_->set_picture_geometry(QRect(left, top, twips_to_pixels(picture_w), twips_to_pixels(picture_h + 350)));
 
     // A whole number of picture units per cell, so the map's tiles meet without gaps and fill

@@ -20,8 +20,10 @@ namespace cybrawl::shell {
 class BattleModeScreen;
 class DebugWatchOverlay;
 class LoadOverlay;
+class MapEditorScreen;
 class PlaceholderScreen;
 class QtBattlePort;
+class ScenarioControls;
 class SetupScreen;
 class SummaryScreen;
 class TitleScreen;
@@ -42,7 +44,8 @@ public:
     BattleModeScreen* battle_mode_screen() const { return battle_mode_; }
     SummaryScreen* summary_screen() const { return summary_; }
     PlaceholderScreen* develop_screen() const { return develop_; }
-    PlaceholderScreen* map_editor_screen() const { return map_editor_; }
+    MapEditorScreen* map_editor_screen() const { return map_editor_; }
+    ScenarioControls* scenarios() const { return scenarios_; }
     LoadOverlay* load_overlay() const { return load_; }
     PlaceholderScreen* help_overlay() const { return help_; }
     DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
@@ -59,6 +62,7 @@ public:
     void start_battle_clicked();
     void leave_finished_battle();  // "Battle Complete Click here to see Summary"
     void save_summary_clicked();
+    void open_map_editor();  // "Map Editor" on the setup screen
 
     // Every message box of the game comes here; a test sets the hook to read them unattended.
     void show_message(const QString& text);
@@ -90,7 +94,8 @@ private:
     BattleModeScreen* battle_mode_ = nullptr;
     SummaryScreen* summary_ = nullptr;
     PlaceholderScreen* develop_ = nullptr;
-    PlaceholderScreen* map_editor_ = nullptr;
+    MapEditorScreen* map_editor_ = nullptr;
+    ScenarioControls* scenarios_ = nullptr;
     LoadOverlay* load_ = nullptr;
     PlaceholderScreen* help_ = nullptr;
     DebugWatchOverlay* debug_watch_ = nullptr;

@@ -182,7 +182,6 @@ void SetupScreen::create_scenarios(QGridLayout* grid) {
     scenario_list_ = named(new QListWidget(this), "scenario_list");
     scenario_column->addWidget(scenario_list_, 1);
     create_scenario_ = named(new QPushButton("Create Scenario", this), "create_scenario_button");
-    create_scenario_->setEnabled(false);  // scenarios come with their own screen
     scenario_column->addWidget(create_scenario_);
     grid->addLayout(scenario_column, 1, 2);
 }
