@@ -12,6 +12,7 @@
 #include "shell/setup_screen.h"
 #include "shell/title_screen.h"
 #include "shell/value_field.h"
+#include "shell/working_folder.h"
 #include "shell_fixture.h"
 
 using namespace cybrawl::shell;
@@ -27,6 +28,7 @@ private slots:
     void entries_open_the_file_at_their_position();
     void unreadable_scenario_leaves_the_setup_alone();
     void loaded_scenario_plays_the_cli_battle();
+    void a_new_working_folder_lists_the_sample_scenarios();
 
 private:
     // Answers the input boxes in order; an exhausted list answers "" (a cancelled box).
@@ -173,6 +175,26 @@ void ScenarioTest::loaded_scenario_plays_the_cli_battle() {
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(cli.readAllStandardOutput(), QByteArray::fromStdString(summary));
+}
+
+void ScenarioTest::a_new_working_folder_lists_the_sample_scenarios() {
+    QTemporaryDir parent;
+    const QString folder = parent.path() + "/Cybrawl";
+    QCOMPARE(prepare_working_folder(folder), QString());
+    MainWindow fresh(folder);
+    fresh.message_hook = [this](const QString& text) { game->messages << text; };
+    fresh.enter_setup();
+    SetupScreen* fresh_setup = fresh.setup_screen();
+    QCOMPARE(item_texts(fresh_setup->scenario_list()), QStringList({"Crossroads Melee", "Orchard Skirmish"}));
+    for (int entry = 0; entry < 2; ++entry) {
+        click_row(fresh_setup->scenario_list(), entry);
+        QCOMPARE(fresh_setup->battle_list()->count(), 4);
+        // Every unit and the map the sample names are in the folder.
+        for (const std::string& name : fresh.battle().battle_list)
+            if (!name.empty()) QVERIFY2(!find_in_folder(folder, QString::fromStdString(name)).isEmpty(), name.c_str());
+        QVERIFY(!find_in_folder(folder, fresh_setup->map_box()->text()).isEmpty());
+    }
+    QVERIFY(game->messages.isEmpty());
 }
 
 QTEST_MAIN(ScenarioTest)

@@ -6,6 +6,7 @@
 
 #include "shell/debug_watch_overlay.h"
 #include "shell/load_overlay.h"
+#include "shell/map_editor_screen.h"
 #include "shell/picture_library.h"
 #include "shell/placeholder_screen.h"
 #include "shell/setup_screen.h"
