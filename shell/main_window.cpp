@@ -125,6 +125,7 @@ void MainWindow::connect_buttons() {
         map_editor_->hide();
         enter_setup();
         map_editor_open_ = false;
+        layout_screens();  // a resize while the editor was open is applied now
     });
     // "Clear Map" opens the default map and leaves the map box on it.
     connect(map_editor_->clear_map_button(), &QPushButton::clicked, this, [this] {

@@ -189,7 +189,7 @@ void MapEditorScreen::paint_at(int column, int row) {
     if (paint_editor_cell(editor_, column, row)) show_counts();
 }
 
-void MapEditorScreen::paint_cell(const std::string_view bitmap, int column, int row) {
+void MapEditorScreen::paint_cell(std::string_view bitmap, int column, int row) {
     const BattleState& s = b_.state;
     canvas_->paint_cell_picture(pictures_.picture(bitmap), PictureLibrary::stand_in_colour(bitmap),
                                 static_cast<double>(s.cell_w) * column, static_cast<double>(s.cell_h) * row);

@@ -65,7 +65,7 @@ private:
     void pointer_moved(const QPointF& units, Qt::MouseButtons buttons);
     void canvas_clicked();
     void paint_at(int column, int row);
-    void paint_cell(const std::string_view bitmap, int column, int row);
+    void paint_cell(std::string_view bitmap, int column, int row);
     void show_counts();
 
     Battle& b_;
