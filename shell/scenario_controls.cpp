@@ -61,12 +61,9 @@ void ScenarioControls::load(int entry) {
 void ScenarioControls::apply(const Scenario& scenario) {
     setup_.clear_battle_list();
     int count = 0;
-    for (const std::string& unit : scenario.units) {
-        b_.battle_list[count] = unit;
-        ++count;
-        setup_.battle_list()->addItem(QString::number(count) + " " + file_name_text(unit));
-    }
+    for (const std::string& unit : scenario.units) b_.battle_list[count++] = unit;
     b_.state.battle_list_count = static_cast<int16_t>(count);
+    setup_.show_battle_list();
     if (count > 0) setup_.start_button()->setEnabled(true);
 
     // Set as if typed, so the scroll bars follow and the damage box keeps two characters.
