@@ -10,23 +10,19 @@ namespace cybrawl {
 
 namespace {
 
-// Message boxes become the result's messages. One shown before the turn loop opens the sound
-// means a file or the map failed and the battle is not played.
+// Message boxes shown during the passes become the result's messages; a load that fails is
+// told by the outcome.
 class HeadlessPort : public BattlePort {
 public:
-    explicit HeadlessPort(Battle& battle) : battle_(battle) {}
-
-    void open_sound_effects() override { turn_loop_started_ = true; }
+    void open_sound_effects() override { passes_started_ = true; }
     void message_box(std::string_view text) override {
-        messages.emplace_back(text);
-        if (!turn_loop_started_) battle_.state.battle_running = 0;
+        if (passes_started_) messages.emplace_back(text);
     }
 
     std::vector<std::string> messages;
 
 private:
-    Battle& battle_;
-    bool turn_loop_started_ = false;
+    bool passes_started_ = false;
 };
 
 void set_battle_list(Battle& b, const std::array<std::string, kMaxUnits>& entries) {
@@ -61,14 +57,13 @@ void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnit
     forget_previous_battle(b.state);
     b.state.tournament_running = 1;
     b.state.next_winner_slot = 1;  // the winners come back in slots 1, 2, ...
-    b.summary_text.clear();
-    b.results_block.clear();
 }
 
-PlayedBattle played_battle_of(const Battle& b) {
+PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome) {
     const BattleState& s = b.state;
     PlayedBattle played;
-    played.finished = !b.summary_text.empty();
+    played.outcome = outcome;
+    played.finished = outcome.summary_ready();
     played.tournament_stopped = s.tournament_running != 1;
     played.summary_text = b.summary_text;
     played.results_block = b.results_block;
@@ -83,7 +78,7 @@ PlayedBattle played_battle_of(const Battle& b) {
 PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     // A Battle is large (ten programs of 1000 lines); it lives on the heap, not a thread's stack.
     auto b = std::make_unique<Battle>();
-    HeadlessPort port(*b);
+    HeadlessPort port;
     b->port = &port;
     b->settings = request.settings;
     b->working_folder = request.working_folder;
@@ -97,9 +92,9 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
         b->rng.seed(request.seed);
     }
 
-    start_battle(*b);
+    const BattleOutcome outcome = start_battle(*b);
 
-    PlayedBattle played = played_battle_of(*b);
+    PlayedBattle played = played_battle_of(*b, outcome);
     played.messages = std::move(port.messages);
     if (!request.tournament) played.tournament_stopped = false;
     b->port = &Battle::null_port;

@@ -9,18 +9,20 @@
 #include <vector>
 
 #include "base/battle.h"
+#include "battle/battle_outcome.h"
 
 namespace cybrawl {
 
 // What a played battle leaves behind for whoever runs it (the command line, a tournament).
 struct PlayedBattle {
+    BattleOutcome outcome;            // what the start came to; a failed load names the file here
     bool finished = false;            // the turn loop ran and the results were written
     bool tournament_stopped = false;  // tournament_running was cleared during the battle
     std::string summary_text;
     std::string results_block;
     std::string debug_watch;
     std::vector<std::string> winners;   // AI files placed first, in slot order
-    std::vector<std::string> messages;  // the message boxes the battle showed, in order
+    std::vector<std::string> messages;  // the message boxes shown during the passes, in order
 };
 
 struct HeadlessBattle {
@@ -43,6 +45,6 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request);
 // values, so a tournament battle plays the same wherever and after whatever it runs.
 void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed);
 // What the battle just played in `b` left behind (messages are the caller's to collect).
-PlayedBattle played_battle_of(const Battle& b);
+PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome);
 
 }  // namespace cybrawl

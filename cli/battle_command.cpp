@@ -57,18 +57,6 @@ private:
 
 void print_line(std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
 
-// The messages of a load that failed, in the order the window shows them; the game's checksum
-// message leaves the map unnamed, so here it is named.
-void report_load_failure(const BattleOutcome& outcome) {
-    if (outcome.result == BattleResult::MapCheckFailed) {
-        print_line(outcome.file + ": " + outcome.message);
-    } else if (!outcome.message.empty()) {
-        print_line(outcome.message);
-    }
-    if (!outcome.program_message.empty() && outcome.result != BattleResult::ProgramFailed)
-        print_line(outcome.program_message);
-}
-
 struct Options {
     BattleSettings settings;
     std::string folder;
@@ -235,7 +223,7 @@ int run_battle_command(const Args& args) {
 
     const BattleOutcome outcome = start_battle(b);
     if (!outcome.summary_ready()) {
-        report_load_failure(outcome);
+        for (const std::string& line : load_failure_lines(outcome)) print_line(line);
         if (outcome.result == BattleResult::NotStarted || outcome.result == BattleResult::LoadCancelled)
             std::fputs("cybrawl-cli battle: the battle did not start\n", stderr);
         return 1;

@@ -48,4 +48,16 @@ void use_default_map(BattleSettings& settings, const std::string& folder) {
     if (std::filesystem::is_regular_file(resolve_path(folder, "default.dat"), ignored)) settings.map_file = "default.dat";
 }
 
+std::vector<std::string> load_failure_lines(const BattleOutcome& outcome) {
+    std::vector<std::string> lines;
+    if (outcome.result == BattleResult::MapCheckFailed) {
+        lines.push_back(outcome.file + ": " + outcome.message);
+    } else if (!outcome.message.empty()) {
+        lines.push_back(outcome.message);
+    }
+    if (!outcome.program_message.empty() && outcome.result != BattleResult::ProgramFailed)
+        lines.push_back(outcome.program_message);
+    return lines;
+}
+
 }  // namespace cybrawl::cli

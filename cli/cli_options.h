@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/battle_state.h"
+#include "battle/battle_outcome.h"
 
 namespace cybrawl::cli {
 
@@ -17,5 +19,9 @@ std::string check_number_settings(const BattleSettings& settings);
 
 // Without --map a battle uses default.dat of the working folder, else the built-in copy ("").
 void use_default_map(BattleSettings& settings, const std::string& folder);
+
+// The messages of a load that failed, in the order the window shows them; the game's checksum
+// message leaves the map unnamed, so here it is named.
+std::vector<std::string> load_failure_lines(const BattleOutcome& outcome);
 
 }  // namespace cybrawl::cli

@@ -174,6 +174,7 @@ int run_tournament_command(const Args& args) {
     Progress progress;
     const BattleRecorder recorded = [&](const TournamentBattle& battle, const PlayedBattle& played, bool counts) {
         progress.end_line();
+        for (const std::string& line : load_failure_lines(played.outcome)) print_message(battle.number, line);
         for (const std::string& message : played.messages) print_message(battle.number, message);
         if (!counts) return;
         if (o.settings.save_tournament_summaries && !write_failed) {

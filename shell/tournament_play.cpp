@@ -21,11 +21,11 @@ namespace {
 QString text_of(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Plays the knock-out; returns the message that ends it early, or nothing.
-QString play_knock_out(Battle& b, KnockOut& ko) {
-    const BattlePlayer play = [&b](const TournamentBattle& battle) {
+QString play_knock_out(Battle& b, SetupScreen& setup, KnockOut& ko) {
+    const BattlePlayer play = [&b, &setup](const TournamentBattle& battle) {
         prepare_tournament_battle(b, battle.entries, battle.seed);
-        cybrawl::start_battle(b);
-        return played_battle_of(b);
+        setup.show_battle_list();
+        return played_battle_of(b, cybrawl::start_battle(b));
     };
     // The battles have written their summaries and results themselves, in this order.
     const BattleRecorder nothing_more = [](const TournamentBattle&, const PlayedBattle&, bool) {};
@@ -56,7 +56,7 @@ void MainWindow::start_tournament_clicked() {
 
     if (refusal.isEmpty()) {
         battle_active_ = true;
-        const QString ended_early = play_knock_out(b_, *ko);
+        const QString ended_early = play_knock_out(b_, *setup_, *ko);
         battle_active_ = false;
         if (closing_) {
             QCoreApplication::quit();
@@ -67,8 +67,6 @@ void MainWindow::start_tournament_clicked() {
     } else {
         show_message(refusal);
     }
-    // The battles filled the battle list behind the list box; the next battle starts from an empty one.
-    setup_->clear_battle_list();
     enter_setup();
     tournament_->show_summary(b_.tournament_summary_text);
     show_overlay(tournament_);

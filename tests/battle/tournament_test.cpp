@@ -248,12 +248,11 @@ TEST(HeadlessBattleTest, ATournamentBattlePlaysTheSameAfterAnyEarlierBattle) {
     b->settings = request.settings;
     b->settings.save_tournament_summaries = false;
     prepare_tournament_battle(*b, {"IDLE.AI", "BACK.AI", "IDLE.AI"}, 5);
-    start_battle(*b);
+    ASSERT_TRUE(start_battle(*b).summary_ready());
     ASSERT_NE(b->state.click_label, "0");
     b->state.battle_number = 2;
     prepare_tournament_battle(*b, entries, 99);
-    start_battle(*b);
-    PlayedBattle after = played_battle_of(*b);
+    PlayedBattle after = played_battle_of(*b, start_battle(*b));
     EXPECT_EQ(after.summary_text, fresh.summary_text);
     EXPECT_EQ(after.winners, fresh.winners);
 }

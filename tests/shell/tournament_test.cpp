@@ -130,8 +130,9 @@ void TournamentTest::the_window_and_the_command_line_agree() {
     QString shown = QString::fromLatin1(b.tournament_summary_text.c_str());
     shown.replace("\r\n", "\n");
     QCOMPARE(panel->summary_text()->toPlainText(), shown);
-    QVERIFY(w->setup_screen()->ai_list()->isEnabled());
-    QCOMPARE(b.state.battle_list_count, int16_t(0));  // the last group does not stay behind the list
+    // The battle list shows the last group, as the core holds it.
+    QCOMPARE(item_texts(w->setup_screen()->battle_list()).size(), b.state.battle_list_count);
+    QCOMPARE(b.state.battle_list_count, int16_t(2));
 
     QProcess cli;
     cli.start(CYBRAWL_CLI_PATH, {"tournament", "--dir", game->folder(), "--size", "2", "--seed", "5", "--fuel", "200"});
