@@ -11,6 +11,7 @@
 #include "shell/placeholder_screen.h"
 #include "shell/setup_screen.h"
 #include "shell/title_screen.h"
+#include "shell/tournament_panel.h"
 #include "shell/working_folder.h"
 #include "shell_fixture.h"
 
