@@ -104,6 +104,21 @@ std::string encode_ai_file(const std::string& path, const std::string& program_t
     return write_file_atomically(path, encode_ai_text(program_text, key));
 }
 
+std::string file_password(const std::vector<std::string>& lines) {
+    std::string password;
+    for (const std::string& line : lines) {
+        std::string_view trimmed = trim_spaces(line);
+        if (trimmed.size() < 8 || !iequals_ascii(trimmed.substr(0, 8), "password")) continue;
+        password = trim_spaces(trimmed.size() >= 10 ? trimmed.substr(9) : std::string_view{});
+    }
+    return password;
+}
+
+bool password_opens(std::string_view file_password, std::string_view security_password) {
+    file_password = trim_spaces(file_password);
+    return file_password.empty() || iequals_ascii(file_password, trim_spaces(security_password));
+}
+
 std::string with_ai_extension(const std::string& name) {
     return contains(to_lower_ascii(name), ".ai") ? name : name + ".ai";
 }

@@ -120,6 +120,12 @@ static_assert([] {
     return true;
 }());
 
+std::vector<CommandRowMatch> command_table_rows() {
+    std::vector<CommandRowMatch> rows;
+    for (const Row& row : kCommandTable) rows.push_back({row.literal, row.role, row.compared});
+    return rows;
+}
+
 std::vector<CommandRowMatch> matching_command_rows(std::string_view line) {
     std::vector<CommandRowMatch> found;
     const std::string_view trimmed = trim_spaces(line);

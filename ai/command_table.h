@@ -30,6 +30,9 @@ struct CommandRowMatch {
     ComparedValue compared;  // for OperatorCondition
 };
 
+// Every row's literal and role, in table order (for the editor's colours).
+std::vector<CommandRowMatch> command_table_rows();
+
 // The rows whose checks `line` (as the fetch leaves it) passes, in table order. Nothing runs.
 std::vector<CommandRowMatch> matching_command_rows(std::string_view line);
 

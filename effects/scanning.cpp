@@ -74,14 +74,10 @@ void apply_final_result_rules(BattleState& s) {
 }  // namespace
 
 ScanCommand scan_command_of(std::string_view line) {
-    if (line == "scan perimeter") return ScanCommand::Perimeter;
-    if (starts_with(line, "scan position")) return ScanCommand::Position;
-    if (line == "cross scan") return ScanCommand::Cross;
-    if (line == "corner scan") return ScanCommand::Corner;
-    if (line == "scan forward") return ScanCommand::Forward;
-    if (line == "scan left") return ScanCommand::Left;
-    if (line == "scan right") return ScanCommand::Right;
-    if (line == "long range scan") return ScanCommand::LongRange;
+    for (const ScanName& scan : kScanNames) {
+        const bool found = scan.command == ScanCommand::Position ? starts_with(line, scan.text) : line == scan.text;
+        if (found) return scan.command;
+    }
     return ScanCommand::None;
 }
 
