@@ -142,6 +142,7 @@ QWidget* DevelopScreen::create_code_column() {
     problems_heading_ = new QLabel(column);
     problems_ = new QListWidget(column);
     problems_->setFixedHeight(kProblemsHeight);
+    problems_->setWordWrap(true);
     layout->addWidget(problems_heading_);
     layout->addWidget(problems_);
     return column;
@@ -153,6 +154,11 @@ void DevelopScreen::message(const QString& text) {
 
 std::string DevelopScreen::file_path_of(const QString& name) const {
     return resolve_path(b_.working_folder, file_name_bytes(name.trimmed()));
+}
+
+void DevelopScreen::load_reference() {
+    load_help_page(folder_, kLanguageHelpFile, reference_->document());
+    reference_->moveCursor(QTextCursor::Start);
 }
 
 void DevelopScreen::set_file_name(const QString& name) { file_box_->setText(name); }

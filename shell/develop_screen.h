@@ -39,6 +39,8 @@ public:
     void locate_file();   // "Locate File"
     // A click on an AI file of the setup screen names the file to edit (and empties the code).
     void set_file_name(const QString& name);
+    // Reads help.rtf (the working folder's, else the built-in one) into the reference.
+    void load_reference();
     // Runs the checker now instead of after the typing pause.
     void check_now();
 

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBrowser>
 
 #include <cmath>
 
@@ -162,7 +161,7 @@ void MainWindow::start_up() {
     title_->load_pictures(pictures_);
     background_image_ = pictures_.picture("background.bmp");
     if (!background_image_.isNull()) background_->setPixmap(QPixmap::fromImage(background_image_));
-    load_help_page(folder_, kLanguageHelpFile, develop_->reference()->document());
+    develop_->load_reference();
     help_->show_page(kPlayingHelpFile);
     setup_->start_button()->setEnabled(false);
     if (const QScreen* s = screen()) {

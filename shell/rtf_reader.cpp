@@ -19,6 +19,8 @@ constexpr int kSmallestHalfPoints = 2;
 constexpr int kLargestHalfPoints = 144;  // 72 points
 constexpr int kLongestWord = 32;
 constexpr int kLongestNumber = 10;
+constexpr int kLargestSpaceBefore = 1440;  // one inch
+constexpr double kTwipsPerPixel = 15;      // at 96 dots per inch
 
 // Destinations whose text is not part of the page.
 const char* const kSkippedDestinations[] = {
@@ -53,6 +55,7 @@ struct GroupState {
     int colour = 0;
     int unicode_skip = 1;  // \uc: characters of fallback after each \u
     Qt::Alignment alignment = Qt::AlignLeft;
+    int space_before = 0;  // twips above the paragraph (\sb)
     bool ignorable = false;  // after \*: the next destination word is skipped if unknown
 };
 
@@ -114,8 +117,10 @@ QTextCharFormat Reader::format() const {
 void Reader::flush() {
     if (pending_.isEmpty()) return;
     QTextBlockFormat block = cursor_.blockFormat();
-    if (block.alignment() != state_.alignment) {
+    const double margin = state_.space_before / kTwipsPerPixel;
+    if (block.alignment() != state_.alignment || block.topMargin() != margin) {
         block.setAlignment(state_.alignment);
+        block.setTopMargin(margin);
         cursor_.setBlockFormat(block);
     }
     cursor_.insertText(pending_, pending_format_);
@@ -224,7 +229,12 @@ void Reader::control_word(const QByteArray& word, bool has_number, long number) 
         state_.colour = 0;
         return;
     }
-    if (word == "pard") { state_.alignment = Qt::AlignLeft; return; }
+    if (word == "pard") {
+        state_.alignment = Qt::AlignLeft;
+        state_.space_before = 0;
+        return;
+    }
+    if (word == "sb") { state_.space_before = static_cast<int>(std::clamp<long>(number, 0, kLargestSpaceBefore)); return; }
     if (word == "ql") { state_.alignment = Qt::AlignLeft; return; }
     if (word == "qc") { state_.alignment = Qt::AlignHCenter; return; }
     if (word == "qr") { state_.alignment = Qt::AlignRight; return; }
