@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "base/battle.h"
+#include "base/game_messages.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ namespace cybrawl::shell {
 class AiHighlighter;
 class CodeEditor;
 
-inline const QString kPasswordRefused = "Password Required! Security and file passwords do not match.";
+inline const QString kPasswordRefused = QString::fromLatin1(messages::kPasswordRequired);
 inline const QString kNameBeforeSaving = "Please specify a file name before saving.";
 
 class DevelopScreen : public QGroupBox {

@@ -109,7 +109,7 @@ void DevelopModeTest::password_refuses_unless_the_security_password_matches() {
     SetupScreen* setup = game->window->setup_screen();
     click(setup->develop_button());
     develop->file_box()->setText("locked.ai");
-    setup->password_box()->setText("wrong");
+    child<QLineEdit>(setup, "password_box")->setText("wrong");
     click(develop->load_button());
     QCOMPARE(game->messages, QStringList({kPasswordRefused}));
     QCOMPARE(game->messages.first(), QString("Password Required! Security and file passwords do not match."));
@@ -120,7 +120,7 @@ void DevelopModeTest::password_refuses_unless_the_security_password_matches() {
 
     // The same letters in another case, with blanks around them, open it.
     game->messages.clear();
-    setup->password_box()->setText(" TANGO ");
+    child<QLineEdit>(setup, "password_box")->setText(" TANGO ");
     develop->file_box()->setText("locked.ai");
     click(setup->develop_button());
     QVERIFY(game->messages.isEmpty());
