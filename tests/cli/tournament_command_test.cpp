@@ -94,8 +94,10 @@ TEST_F(TournamentCommandTest, FiveFilesInPairsMeetInTheKnockOutsOrder) {
 }
 
 TEST_F(TournamentCommandTest, TheSameSeedGivesTheSameFilesForEveryNumberOfJobs) {
-    for (const fs::directory_entry& sample : fs::directory_iterator(fs::path(CYBRAWL_SOURCE_DIR) / "samples"))
-        if (sample.path().extension() == ".ai") fs::copy_file(sample.path(), folder / sample.path().filename());
+    // A fixed field: a sample added later must not change which groups can end in endless ties.
+    for (const char* sample : {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai",
+                               "tank.ai", "wolf.ai"})
+        fs::copy_file(fs::path(CYBRAWL_SOURCE_DIR) / "samples" / sample, folder / sample);
     for (const char* size : {"2", "3"}) {
         SCOPED_TRACE(size);
         CliRun one = run(std::string("--size ") + size + " --seed 11 --jobs 1");
