@@ -85,7 +85,7 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
 }
 
 DecodedAiFile decode_ai_file(const std::string& path) {
-    FileContent file = read_file(path);
+    FileContent file = read_file(path, kMaxAiFileBytes);
     if (!file.ok) {
         DecodedAiFile result;
         result.error = file.error;

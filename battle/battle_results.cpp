@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "base/file_paths.h"
 #include "base/numbers.h"
@@ -113,14 +112,6 @@ void rank_units(Battle& b, const std::array<long long, kMaxUnits + 1>& final_sco
     }
 }
 
-// Appending has nothing to lose on failure, so it writes the file in place.
-std::string append_to_file(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return "Cannot append to " + path;
-    return {};
-}
-
 }  // namespace
 
 void finish_battle(Battle& b) {
@@ -144,7 +135,7 @@ void finish_battle(Battle& b) {
     if (s.tournament_running == 1) {
         if (b.settings.save_tournament_summaries) {
             std::string path = resolve_path(b.working_folder, b.settings.tournament_file);
-            std::string error = append_to_file(path, b.summary_text + "\r\n");
+            std::string error = append_file_atomically(path, b.summary_text + "\r\n");
             if (!error.empty()) b.port->message_box(error);
         }
         b.tournament_summary_text += b.results_block;
