@@ -94,8 +94,14 @@ TEST_F(FailureExitCodes, InputsThatAreNoFilesOrTooBigAreRefusedAtOnce) {
 }
 
 TEST_F(FailureExitCodes, HostileProgramsNeitherTakeTheMemoryNorStallTheBattle) {
-    // Doubling a variable every pass: with a memory cap the battle still ends normally.
-    CliResult doubling = shell("ulimit -v 1000000; \"$CLI\" battle --fuel 10 DOUBLER.AI IDLE.AI");
+    // Doubling a variable every pass: with a memory cap the battle still ends normally. (The
+    // address sanitizer reserves more address space than any cap allows, so it runs without.)
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string memory_cap;
+#else
+    const std::string memory_cap = "ulimit -v 1000000; ";
+#endif
+    CliResult doubling = shell(memory_cap + "\"$CLI\" battle --fuel 10 DOUBLER.AI IDLE.AI");
     EXPECT_EQ(doubling.exit_code, 0) << doubling.err;
     EXPECT_NE(doubling.out.find("End of Battle sequence"), std::string::npos);
 
