@@ -1,8 +1,10 @@
 // Whole battles of fuzzed programs on a fuzzed map, with little fuel so each one is short.
 // Input: one control byte, the map's bytes, a NUL, program A's text, a NUL, program B's text.
 // Control bits 0-1: units - 2; bit 2: play the map as given (usually failing its check) instead
-// of as the map editor would save it; bits 3-6: fuel - 1 (a pass in ten burns one); bit 7: the
-// debug display's password check on.
+// of as the map editor would save it; bits 3-5: fuel - 1 (a pass in ten burns one); bit 6: each
+// program loops back to its top instead of running on through the empty lines to line 998 (which
+// costs a thousand skipped lines a turn and would slow the search tenfold); bit 7: the debug
+// display's password check on.
 #include <unistd.h>
 
 #include <cstddef>
@@ -54,13 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool map_as_given = (control & 4) != 0;
     write("fuzz.map", map_as_given ? std::string(map)
                                    : cybrawl::map_file_text(cybrawl::editor_codes(cybrawl::read_map_text(map))));
-    write("a.ai", cybrawl::encode_ai_text(program_a, 7));
-    write("b.ai", cybrawl::encode_ai_text(program_b, 13));
+    const bool looped = (control & 64) != 0;
+    auto program = [&](std::string_view text) {
+        return looped ? "fuzz_top:\r\n" + std::string(text) + "\r\ngoto fuzz_top" : std::string(text);
+    };
+    write("a.ai", cybrawl::encode_ai_text(program(program_a), 7));
+    write("b.ai", cybrawl::encode_ai_text(program(program_b), 13));
 
     cybrawl::Battle b;
     b.working_folder = scratch_folder();
     b.settings.map_file = "fuzz.map";
-    b.settings.starting_fuel = std::to_string(1 + ((control >> 3) & 15));
+    b.settings.starting_fuel = std::to_string(1 + ((control >> 3) & 7));
     b.settings.debug_unit = "1";
     b.settings.debug_display = (control & 128) != 0;
     b.settings.security_password = "fuzz";
