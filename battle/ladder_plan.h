@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/battle_state.h"
+#include "base/random.h"
 
 namespace cybrawl {
 
@@ -24,7 +25,7 @@ struct LadderSpec {
     std::vector<LadderFile> maps;  // taken in turn; a name "" is the built-in default map
     int size = kLadderSmallestGroup;
     int rounds = 1;
-    uint64_t seed = 0;
+    uint64_t seed = Random::kDefaultSeed;
     std::string starting_ammo = "30";
     std::string max_damage = "10";
     std::string starting_fuel = "2500";
