@@ -35,7 +35,9 @@ ProgramLoadResult load_ai_files(Battle& b) {
         auto& lines = unit.program.program_lines;
         for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
 
-        DecodedAiFile file = decode_ai_file(resolve_path(b.working_folder, unit.unit_ai_file));
+        const std::vector<std::string>* held = b.preloaded ? b.preloaded->program(unit.unit_ai_file) : nullptr;
+        DecodedAiFile file =
+            held ? DecodedAiFile{true, {}, *held} : decode_ai_file(resolve_path(b.working_folder, unit.unit_ai_file));
         if (!file.ok) {
             // A unit without its program would run whatever an earlier battle left in the slot,
             // so the battle does not start.

@@ -8,6 +8,7 @@
 
 #include "base/battle_port.h"
 #include "base/battle_state.h"
+#include "base/preloaded_files.h"
 #include "base/random.h"
 
 namespace cybrawl {
@@ -33,6 +34,8 @@ struct Battle {
 
     // Folder that relative AI file and map paths are resolved against ("" = current directory).
     std::string working_folder;
+    // Files already read and decoded (a ladder's); nullptr = read every file from disk.
+    const PreloadedFiles* preloaded = nullptr;
 
     // Texts a battle builds.
     std::string summary_header;
@@ -41,6 +44,8 @@ struct Battle {
     std::string tournament_summary_text;
     std::string debug_watch;
     std::string debug_routine;  // last label line of the watched unit
+    // Final scores of slots 1..10 at the end of the last battle; wider than a unit's 16-bit score.
+    std::array<long long, kMaxUnits + 1> final_scores{};
 
     // The first reason the running battle was stopped for (see stop_battle).
     StopReason stop_reason = StopReason::None;

@@ -124,6 +124,7 @@ void finish_battle(Battle& b) {
         final_score[k] = static_cast<long long>(u.score) - 500LL * u.damage - u.burn_rate + 5000;
     }
     rank_units(b, final_score);
+    b.final_scores = final_score;
     for (int k = 1; k <= kMaxUnits; ++k) {
         s.unit(k).score = static_cast<int16_t>(std::clamp<long long>(final_score[k], INT16_MIN, INT16_MAX));
     }

@@ -1,5 +1,6 @@
 #include "battle/headless_battle.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/battle_display.h"
@@ -49,6 +50,26 @@ void forget_previous_battle(BattleState& s) {
     s.battle_grid = BattleGrid{};
 }
 
+// Places as the results block gives them: one more than the number of higher scores among
+// the slots in use, counting each score once.
+std::vector<UnitResult> unit_results(const Battle& b) {
+    const BattleState& s = b.state;
+    std::vector<UnitResult> units;
+    for (int k = 1; k <= kMaxUnits; ++k) {
+        const Unit& u = s.unit(k);
+        if (u.unit_ai_file.empty()) continue;
+        units.push_back({u.unit_ai_file, u.unit_name, u.unit_author, u.damage, u.fuel, b.final_scores[k], 0});
+    }
+    for (UnitResult& unit : units) {
+        std::vector<long long> higher;
+        for (const UnitResult& other : units)
+            if (other.score > unit.score) higher.push_back(other.score);
+        std::sort(higher.begin(), higher.end());
+        unit.place = static_cast<int>(std::unique(higher.begin(), higher.end()) - higher.begin()) + 1;
+    }
+    return units;
+}
+
 }  // namespace
 
 void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed) {
@@ -69,6 +90,8 @@ PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome) {
     played.results_block = b.results_block;
     played.debug_watch = b.debug_watch;
     if (played.finished) {
+        played.units = unit_results(b);
+        played.passes = b.pass_count;
         for (int slot = 1; slot < s.next_winner_slot && slot <= kTournamentFiles; ++slot)
             played.winners.push_back(s.tournament_files[slot]);
     }
@@ -82,6 +105,7 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     b->port = &port;
     b->settings = request.settings;
     b->working_folder = request.working_folder;
+    b->preloaded = request.files;
     set_picture_scale(*b, request.picture_width, request.picture_height);
     b->state.battle_number = static_cast<int16_t>(request.battle_number - 1);  // the start counts it
     if (request.tournament) {

@@ -13,6 +13,17 @@
 
 namespace cybrawl {
 
+// One unit's line of the results block, as data (a ladder scores bots by it).
+struct UnitResult {
+    std::string ai_file;
+    std::string name;
+    std::string author;
+    int damage = 0;
+    int fuel = 0;
+    long long score = 0;  // the final score
+    int place = 0;        // 1 = 1st; equal scores share a place
+};
+
 // What a played battle leaves behind for whoever runs it (the command line, a tournament).
 struct PlayedBattle {
     BattleOutcome outcome;            // what the start came to; a failed load names the file here
@@ -23,6 +34,8 @@ struct PlayedBattle {
     std::string debug_watch;
     std::vector<std::string> winners;   // AI files placed first, in slot order
     std::vector<std::string> messages;  // the message boxes shown during the passes, in order
+    std::vector<UnitResult> units;      // slots 1..n, once finished
+    long long passes = 0;
 };
 
 struct HeadlessBattle {
@@ -34,6 +47,7 @@ struct HeadlessBattle {
     // no file, the caller decides where it belongs.
     bool tournament = false;
     int16_t battle_number = 1;  // shown in the summary header
+    const PreloadedFiles* files = nullptr;  // read and decoded already; nullptr = from disk
     double picture_width = 9295;
     double picture_height = 6500;
 };

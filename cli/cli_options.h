@@ -10,6 +10,9 @@
 
 namespace cybrawl::cli {
 
+// Most battles a command plays at once (--jobs).
+constexpr int kMostJobs = 256;
+
 // Digits only, at most 19 of them.
 bool parse_whole_number(const std::string& text, uint64_t& value);
 

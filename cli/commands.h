@@ -11,6 +11,9 @@ using Args = std::vector<std::string>;
 
 int run_battle_command(const Args& args);
 int run_tournament_command(const Args& args);
+int run_ladder_command(const Args& args);
+int run_run_battles_command(const Args& args);
+int run_rank_command(const Args& args);
 int run_encode_command(const Args& args);
 int run_decode_command(const Args& args);
 int run_sign_map_command(const Args& args);

@@ -12,6 +12,9 @@ const char kUsage[] =
     "commands:\n"
     "  battle [options] ENTRY...   play a headless battle, summary on stdout\n"
     "  tournament [options]        knock-out of every AI file in a folder, tournament summary on stdout\n"
+    "  ladder [options] [FILE...]  round robin with ratings, on every core; --plan prints battle lines\n"
+    "  run-battles                 battle lines (JSON) on stdin -> result lines on stdout\n"
+    "  rank RESULTS...             result lines -> the ladder's ranking\n"
     "  encode PROGRAM.txt OUT.ai   plain program text -> AI file\n"
     "  decode FILE.ai              AI file -> program text on stdout\n"
     "  check PROGRAM...            FILE:LINE: message for each problem of a program\n"
@@ -33,6 +36,9 @@ int run(int argc, char** argv) {
     }
     if (command == "battle") return run_battle_command(args);
     if (command == "tournament") return run_tournament_command(args);
+    if (command == "ladder") return run_ladder_command(args);
+    if (command == "run-battles") return run_run_battles_command(args);
+    if (command == "rank") return run_rank_command(args);
     if (command == "encode") return run_encode_command(args);
     if (command == "decode") return run_decode_command(args);
     if (command == "sign-map") return run_sign_map_command(args);

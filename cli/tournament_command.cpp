@@ -20,8 +20,6 @@ namespace cybrawl::cli {
 
 namespace {
 
-constexpr int kMostJobs = 256;
-
 const char kTournamentUsage[] =
     "usage: cybrawl-cli tournament [options]\n"
     "Plays every AI file of the folder in a knock-out, as the window's \"Tournament Mode\" does: groups of\n"

@@ -61,7 +61,9 @@ MapLoadResult load_battle_map(Battle& b) {
     if (b.settings.map_file.empty()) {
         map = read_map_text(kBuiltinDefaultMap);
     } else {
-        MapFile file = read_map_file(resolve_path(b.working_folder, b.settings.map_file));
+        const std::string* held = b.preloaded ? b.preloaded->map(b.settings.map_file) : nullptr;
+        MapFile file = held ? MapFile{true, read_map_text(*held), {}}
+                            : read_map_file(resolve_path(b.working_folder, b.settings.map_file));
         if (!file.ok) {
             // Nothing was drawn or placed; the compile step counts on from here.
             s.load_progress = 0;

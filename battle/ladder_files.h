@@ -1,0 +1,33 @@
+// The files of a ladder, read and decoded once and held for all its battles. Bots and maps are
+// named in a plan by file name alone, so a machine running the plan finds them in its folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/preloaded_files.h"
+#include "battle/ladder_plan.h"
+
+namespace cybrawl {
+
+struct LadderFiles {
+    PreloadedFiles held;            // keyed by plan name
+    std::vector<LadderFile> bots;   // the bots that loaded, in ladder order
+    std::vector<LadderFile> maps;   // in the order given
+    std::vector<std::string> left_out;  // a warning for each bot that did not load
+    std::string error;              // "" or why the ladder cannot run (a map, clashing names)
+};
+
+// `map_paths` "" is the built-in default map. A bot that fails to load is left out with a warning;
+// a map that fails stops the ladder, as it would stop every battle.
+LadderFiles load_ladder_files(const std::vector<std::string>& bot_paths, const std::vector<std::string>& map_paths);
+
+// Holds `bot` (or `map`) as read from `folder`, unless it is held already. Returns "" or the
+// problem: missing, damaged, or not the content the plan was made with.
+std::string hold_plan_bot(PreloadedFiles& held, const std::string& folder, const LadderFile& bot);
+std::string hold_plan_map(PreloadedFiles& held, const std::string& folder, const LadderFile& map);
+
+// The plan name of a path: its last component.
+std::string plan_name(const std::string& path);
+
+}  // namespace cybrawl

@@ -1,0 +1,24 @@
+// Plays a ladder's battles on several threads. Each battle is self-contained (its own Battle, its
+// own seed), and every result lands in its battle's place, so the results are the same for any
+// number of threads.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/preloaded_files.h"
+#include "battle/ladder_lines.h"
+
+namespace cybrawl {
+
+// Called on the calling thread as battles finish: how many are done of how many.
+using LadderProgress = std::function<void(int done, int total)>;
+
+// One battle; a battle that throws (out of memory, say) is a battle that was not played.
+ResultLine play_battle_line(const BattleLine& line, const PreloadedFiles& held);
+
+// `lines` in plan order; the results come back in the same order.
+std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, const PreloadedFiles& held, int jobs,
+                                          const LadderProgress& progress);
+
+}  // namespace cybrawl

@@ -1,0 +1,181 @@
+#include "battle/ladder_standings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "battle/json_line.h"
+#include "battle/rating_fit.h"
+
+namespace cybrawl {
+
+namespace {
+
+// Draws credited to every bot against a 1500 opponent, so clean sweeps stay finite.
+constexpr double kPriorDraws = 1;
+
+constexpr const char* kLineEnd = "\r\n";
+
+// A battle's score shares: the positive part of each score over the sum of the positive scores;
+// when no score is positive the battle is shared equally.
+std::vector<double> score_shares(const std::vector<long long>& scores) {
+    long long positive = 0;
+    for (long long s : scores) positive += std::max(s, 0LL);
+    std::vector<double> shares;
+    for (long long s : scores)
+        shares.push_back(positive > 0 ? static_cast<double>(std::max(s, 0LL)) / static_cast<double>(positive)
+                                      : 1.0 / static_cast<double>(scores.size()));
+    return shares;
+}
+
+std::string format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string padded_left(const std::string& text, size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+std::string padded_right(const std::string& text, size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vector<LadderOutcome>& outcomes) {
+    LadderStandings st;
+    st.bots = bots;
+    const size_t n = bots.size();
+    std::vector<BotStanding> by_bot(n);
+    std::vector<double> share_sum(n, 0.0);
+    for (size_t i = 0; i < n; ++i) by_bot[i].bot = static_cast<int>(i);
+    std::map<std::pair<int, int>, PairStanding> pairs;
+
+    for (const LadderOutcome& o : outcomes) {
+        if (!o.played || o.scores.size() != o.group.size()) {
+            ++st.battles_not_played;
+            continue;
+        }
+        ++st.battles_played;
+        const long long top = *std::max_element(o.scores.begin(), o.scores.end());
+        const long long at_top = std::count(o.scores.begin(), o.scores.end(), top);
+        const std::vector<double> shares = score_shares(o.scores);
+        for (size_t k = 0; k < o.group.size(); ++k) {
+            BotStanding& s = by_bot[static_cast<size_t>(o.group[k])];
+            ++s.battles;
+            if (o.scores[k] < top) ++s.losses;
+            else if (at_top == 1) ++s.wins;
+            else ++s.draws;
+            share_sum[static_cast<size_t>(o.group[k])] += shares[k];
+            for (size_t m = k + 1; m < o.group.size(); ++m) {
+                size_t first = k, second = m;
+                if (o.group[second] < o.group[first]) std::swap(first, second);
+                PairStanding& p = pairs[{o.group[first], o.group[second]}];
+                p.a = o.group[first];
+                p.b = o.group[second];
+                ++p.battles;
+                if (o.scores[first] > o.scores[second]) ++p.a_wins;
+                else if (o.scores[first] < o.scores[second]) ++p.b_wins;
+                else ++p.draws;
+            }
+        }
+    }
+
+    std::vector<PairTally> tallies;
+    for (const auto& [key, p] : pairs) {
+        st.pairs.push_back(p);
+        tallies.push_back({p.a, p.b, static_cast<double>(p.battles), p.a_wins + 0.5 * p.draws});
+    }
+    const RatingFit fit = fit_ratings(static_cast<int>(n), tallies, kPriorDraws);
+    for (size_t i = 0; i < n; ++i) {
+        BotStanding& s = by_bot[i];
+        if (s.battles > 0) s.share = share_sum[i] / s.battles;
+        s.rating = fit.ok ? fit.rating[i] : kRatingMean;
+        s.margin = fit.ok ? fit.margin[i] : 0;
+    }
+    st.ranked = by_bot;
+    std::stable_sort(st.ranked.begin(), st.ranked.end(),
+                     [](const BotStanding& x, const BotStanding& y) { return x.rating > y.rating; });
+    return st;
+}
+
+std::string standings_table(const LadderStandings& st) {
+    size_t name_width = 3;
+    for (const std::string& name : st.bots) name_width = std::max(name_width, name.size());
+    std::string out = padded_left("Rank", 4) + "  " + padded_right("Bot", name_width) +
+                      "  Battles    Wins   Draws  Losses   Share  Rating  95% interval" + kLineEnd;
+    int rank = 0;
+    for (const BotStanding& s : st.ranked) {
+        out += padded_left(std::to_string(++rank), 4) + "  " + padded_right(st.bots[static_cast<size_t>(s.bot)], name_width);
+        out += padded_left(std::to_string(s.battles), 9);
+        for (int count : {s.wins, s.draws, s.losses}) out += padded_left(std::to_string(count), 8);
+        out += padded_left(format("%.1f%%", 100 * s.share), 8);
+        out += padded_left(format("%.0f", s.rating), 8);
+        out += "  " + padded_left(format("%.0f", s.rating - s.margin), 5) + " .. " + format("%.0f", s.rating + s.margin);
+        out += kLineEnd;
+    }
+    out += std::to_string(st.battles_played) + " battles";
+    if (st.battles_not_played > 0) out += ", " + std::to_string(st.battles_not_played) + " not played";
+    out += kLineEnd;
+    return out;
+}
+
+std::string standings_csv(const LadderStandings& st) {
+    std::string out = std::string("rank,bot,battles,wins,draws,losses,score_share,rating,rating_low,rating_high") + kLineEnd;
+    int rank = 0;
+    for (const BotStanding& s : st.ranked) {
+        out += std::to_string(++rank) + "," + csv_field(st.bots[static_cast<size_t>(s.bot)]) + "," +
+               std::to_string(s.battles) + "," + std::to_string(s.wins) + "," + std::to_string(s.draws) + "," +
+               std::to_string(s.losses) + "," + format("%.4f", s.share) + "," + format("%.1f", s.rating) + "," +
+               format("%.1f", s.rating - s.margin) + "," + format("%.1f", s.rating + s.margin) + kLineEnd;
+    }
+    out += kLineEnd;
+    out += std::string("bot_a,bot_b,battles,a_wins,draws,b_wins") + kLineEnd;
+    for (const PairStanding& p : st.pairs) {
+        out += csv_field(st.bots[static_cast<size_t>(p.a)]) + "," + csv_field(st.bots[static_cast<size_t>(p.b)]) + "," +
+               std::to_string(p.battles) + "," + std::to_string(p.a_wins) + "," + std::to_string(p.draws) + "," +
+               std::to_string(p.b_wins) + kLineEnd;
+    }
+    return out;
+}
+
+std::string standings_json(const LadderStandings& st) {
+    std::string out = "{\"battles_played\":" + std::to_string(st.battles_played) +
+                      ",\"battles_not_played\":" + std::to_string(st.battles_not_played) + "," + kLineEnd + "\"ranking\":[";
+    int rank = 0;
+    for (const BotStanding& s : st.ranked) {
+        out += std::string(rank == 0 ? "" : ",") + kLineEnd;
+        out += "{\"rank\":" + std::to_string(++rank) + ",\"bot\":" + json_quoted(st.bots[static_cast<size_t>(s.bot)]) +
+               ",\"battles\":" + std::to_string(s.battles) + ",\"wins\":" + std::to_string(s.wins) +
+               ",\"draws\":" + std::to_string(s.draws) + ",\"losses\":" + std::to_string(s.losses) +
+               ",\"score_share\":" + format("%.4f", s.share) + ",\"rating\":" + format("%.1f", s.rating) +
+               ",\"rating_low\":" + format("%.1f", s.rating - s.margin) +
+               ",\"rating_high\":" + format("%.1f", s.rating + s.margin) + "}";
+    }
+    out += std::string("],") + kLineEnd + "\"pairings\":[";
+    bool first = true;
+    for (const PairStanding& p : st.pairs) {
+        out += std::string(first ? "" : ",") + kLineEnd;
+        first = false;
+        out += "{\"bot_a\":" + json_quoted(st.bots[static_cast<size_t>(p.a)]) +
+               ",\"bot_b\":" + json_quoted(st.bots[static_cast<size_t>(p.b)]) +
+               ",\"battles\":" + std::to_string(p.battles) + ",\"a_wins\":" + std::to_string(p.a_wins) +
+               ",\"draws\":" + std::to_string(p.draws) + ",\"b_wins\":" + std::to_string(p.b_wins) + "}";
+    }
+    out += std::string("]}") + kLineEnd;
+    return out;
+}
+
+}  // namespace cybrawl

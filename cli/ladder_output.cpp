@@ -1,0 +1,81 @@
+#include "cli/ladder_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "base/file_paths.h"
+#include "battle/ladder_plan.h"
+
+namespace cybrawl::cli {
+
+LadderProgress::LadderProgress() : shown_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+
+void LadderProgress::show(int done, int total) {
+    if (!shown_) return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double rate = seconds > 0 ? done / seconds : 0.0;
+    const double left = rate > 0 ? (total - done) / rate : 0.0;
+    std::fprintf(stderr, "\r%d of %d battles, %.1f a second, %.0f s left   ", done, total, rate, left);
+    line_open_ = true;
+}
+
+void LadderProgress::end_line() {
+    if (line_open_) std::fputc('\n', stderr);
+    line_open_ = false;
+}
+
+LadderStandings standings_of(const std::vector<ResultLine>& results) {
+    std::vector<std::string> bots;
+    for (const ResultLine& r : results) bots.insert(bots.end(), r.bots.begin(), r.bots.end());
+    std::sort(bots.begin(), bots.end(), ladder_name_before);
+    bots.erase(std::unique(bots.begin(), bots.end()), bots.end());
+    std::map<std::string, int> index_of;
+    for (size_t i = 0; i < bots.size(); ++i) index_of[bots[i]] = static_cast<int>(i);
+    std::vector<LadderOutcome> outcomes;
+    outcomes.reserve(results.size());
+    for (const ResultLine& r : results) outcomes.push_back(outcome_of(r, index_of));
+    return rank_ladder(bots, outcomes);
+}
+
+int usage_error(const char* command, const std::string& message, const char* usage) {
+    std::fprintf(stderr, "cybrawl-cli %s: %s\n%s", command, message.c_str(), usage);
+    return 2;
+}
+
+void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take) {
+    // A line of ten bots is well under this; a longer line is none of ours.
+    constexpr size_t kLongestLine = 64 * 1024;
+    std::string text;
+    for (long number = 1; std::getline(in, text); ++number) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (text.size() > kLongestLine) text.clear();
+        take(number, text);
+    }
+}
+
+bool write_stdout(const char* command, const std::string& bytes, const char* what) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "cybrawl-cli %s: cannot write %s to stdout\n", command, what);
+    return false;
+}
+
+int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
+                    const std::string& json_file) {
+    int status = write_stdout(command, standings_table(standings), "the ranking") ? 0 : 1;
+    for (auto [file, bytes] : {std::pair{&csv_file, standings_csv(standings)}, std::pair{&json_file, standings_json(standings)}}) {
+        if (file->empty()) continue;
+        std::string error = write_file_atomically(*file, bytes);
+        if (!error.empty()) {
+            std::fprintf(stderr, "cybrawl-cli %s: %s\n", command, error.c_str());
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace cybrawl::cli

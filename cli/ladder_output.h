@@ -1,0 +1,49 @@
+// What the ladder and rank commands share: progress on a terminal, and the standings written to
+// stdout, --csv and --json.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "battle/ladder_lines.h"
+#include "battle/ladder_standings.h"
+
+namespace cybrawl::cli {
+
+// Battles done of all, battles a second and the time left, rewritten in place on stderr when it
+// is a terminal.
+class LadderProgress {
+public:
+    LadderProgress();
+    void show(int done, int total);
+    void end_line();
+
+private:
+    bool shown_;
+    bool line_open_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The standings of `results` (in battle order): bots in ladder order by name, each battle as its
+// result reads.
+LadderStandings standings_of(const std::vector<ResultLine>& results);
+
+// The table on stdout, the CSV and JSON files when named. Returns 0, or 1 after naming on stderr
+// what could not be written.
+int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
+                    const std::string& json_file);
+
+// The message and the usage on stderr; returns the usage error's exit code, 2.
+int usage_error(const char* command, const std::string& message, const char* usage);
+
+// Calls `take` with the number and text of every line of `in` that is not blank, its CR cut off
+// (CR LF and LF both end lines); a line longer than any plan or result line gets "" as its text.
+void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take);
+
+// Writes `bytes` to stdout; false (after a message naming `what`) when it could not.
+bool write_stdout(const char* command, const std::string& bytes, const char* what);
+
+}  // namespace cybrawl::cli

@@ -1,0 +1,102 @@
+// cybrawl-cli run-battles: a ladder's battle lines on stdin, one result line per battle on stdout.
+// Lines are independent, so a batch runner may hand any share of a plan to any machine.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "battle/ladder_files.h"
+#include "battle/ladder_lines.h"
+#include "battle/ladder_run.h"
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/ladder_output.h"
+
+namespace cybrawl::cli {
+
+namespace {
+
+constexpr const char* kCommand = "run-battles";
+
+const char kRunBattlesUsage[] =
+    "usage: cybrawl-cli run-battles [--dir DIR] [--jobs J] < PLAN-LINES\n"
+    "Plays the battle lines of `cybrawl-cli ladder --plan` read on stdin.\n"
+    "  --dir DIR   folder holding the plan's bots and maps, by file name (default: the current directory);\n"
+    "              each must have the content the plan was made with\n"
+    "  --jobs J    battles played at once (default 1)\n"
+    "stdout: one JSON result line per battle, in the order read (CR LF line ends); a battle that could not\n"
+    "        be played gives a line with its \"error\"\n"
+    "exit: 0 every battle was played; 1 a line could not be read, a file was missing or differed, or a\n"
+    "      battle was not played (named on stderr); 2 usage error\n";
+
+int usage_error(const std::string& message) { return cli::usage_error(kCommand, message, kRunBattlesUsage); }
+
+}  // namespace
+
+int run_run_battles_command(const Args& args) {
+    std::string folder;
+    int jobs = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kRunBattlesUsage, stdout);
+            return 0;
+        }
+        if (a != "--dir" && a != "--jobs") return usage_error("unknown option '" + a + "'");
+        if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+        const std::string& text = args[++i];
+        uint64_t number = 0;
+        if (a == "--dir") folder = text;
+        if (a == "--jobs") {
+            if (!parse_whole_number(text, number) || number < 1 || number > kMostJobs)
+                return usage_error("--jobs needs a number from 1 to 256, got '" + text + "'");
+            jobs = static_cast<int>(number);
+        }
+    }
+
+    int status = 0;
+    PreloadedFiles held;
+    std::vector<BattleLine> playable;
+    std::vector<ResultLine> refused;  // lines whose files could not be used, kept in their place
+    struct Slot {
+        bool refused;
+        size_t index;
+    };
+    std::vector<Slot> order;  // the lines read, in turn
+    for_each_line(std::cin, [&](long line_number, const std::string& text) {
+        BattleLineRead read = text.empty() ? BattleLineRead{false, {}, "the line is too long"} : read_battle_line(text);
+        if (!read.ok) {
+            std::fprintf(stderr, "cybrawl-cli run-battles: stdin line %ld: %s\n", line_number, read.error.c_str());
+            status = 1;
+            return;
+        }
+        std::string problem = hold_plan_map(held, folder, read.line.map);
+        for (const LadderFile& bot : read.line.bots)
+            if (problem.empty()) problem = hold_plan_bot(held, folder, bot);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "cybrawl-cli run-battles: stdin line %ld: battle %d: %s\n", line_number,
+                         read.line.number, problem.c_str());
+            status = 1;
+            order.push_back({true, refused.size()});
+            refused.push_back(failed_result(read.line, problem));
+            return;
+        }
+        order.push_back({false, playable.size()});
+        playable.push_back(std::move(read.line));
+    });
+
+    std::vector<ResultLine> played = play_battle_lines(playable, held, jobs, nullptr);
+    std::string out;
+    for (const Slot& slot : order) {
+        const ResultLine& r = slot.refused ? refused[slot.index] : played[slot.index];
+        if (!r.played && !slot.refused) {
+            std::fprintf(stderr, "cybrawl-cli run-battles: battle %d: %s\n", r.number, r.error.c_str());
+            status = 1;
+        }
+        out += result_line_text(r) + "\r\n";
+    }
+    if (!write_stdout(kCommand, out, "the results")) return 1;
+    return status;
+}
+
+}  // namespace cybrawl::cli
