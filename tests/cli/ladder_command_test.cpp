@@ -38,12 +38,13 @@ TEST_F(LadderCommandTest, SameRankingForEveryNumberOfJobs) {
         EXPECT_EQ(scratch.read("out.csv"), csv);
         EXPECT_EQ(scratch.read("out.json"), json);
     }
-    // Eight samples, 28 pairings, two rounds; every bot in the table, each with 14 battles.
-    EXPECT_NE(one.out.find("\r\n56 battles\r\n"), std::string::npos) << one.out;
-    for (const char* bot : {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai", "tank.ai", "wolf.ai"})
-        EXPECT_NE(one.out.find(std::string(bot) + std::string(12 - std::string(bot).size(), ' ') + "       14"), std::string::npos) << bot;
+    // Nine samples, 36 pairings, two rounds; every bot in the table, each with 16 battles.
+    EXPECT_NE(one.out.find("\r\n72 battles\r\n"), std::string::npos) << one.out;
+    for (const char* bot : {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai", "tank.ai",
+                            "tutor.ai", "wolf.ai"})
+        EXPECT_NE(one.out.find(std::string(bot) + std::string(12 - std::string(bot).size(), ' ') + "       16"), std::string::npos) << bot;
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "rank,bot,battles,wins,draws,losses,score_share,rating,rating_low,rating_high");
-    EXPECT_NE(json.find("\"battles_played\":56"), std::string::npos);
+    EXPECT_NE(json.find("\"battles_played\":72"), std::string::npos);
 }
 
 // A plan spread over two processes at a time by xargs, ranked from the files they wrote, gives the
