@@ -26,4 +26,14 @@ private:
     std::mt19937_64 engine_;
 };
 
+// The seed of battle `battle_number` of a run (a tournament, a ladder) started with `run_seed`. Each
+// battle gets its own generator, so battles can be played in any order, on any thread or machine,
+// with the same results. The mix is splitmix64's, so nearby numbers give unrelated seeds.
+constexpr uint64_t battle_seed(uint64_t run_seed, uint64_t battle_number) {
+    uint64_t z = run_seed + battle_number * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
 }  // namespace cybrawl

@@ -143,14 +143,20 @@ void finish_battle(Battle& b) {
 
     if (s.tournament_running == 1) {
         if (b.settings.save_tournament_summaries) {
-            std::string path = resolve_path(b.working_folder, b.settings.tournament_file);
-            std::string error = append_to_file(path, b.summary_text + "\r\n");
+            std::string error = append_to_tournament_file(b.working_folder, b.settings.tournament_file, b.summary_text);
             if (!error.empty()) b.port->message_box(error);
         }
         b.tournament_summary_text += b.results_block;
     } else {
         b.port->show_summary_button(true);
     }
+}
+
+std::string append_to_tournament_file(const std::string& working_folder, const std::string& file_name,
+                                      std::string_view summary_text) {
+    std::string bytes(summary_text);
+    bytes += "\r\n";
+    return append_to_file(resolve_path(working_folder, file_name), bytes);
 }
 
 std::string save_summary(const Battle& b, const std::string& path) {

@@ -12,6 +12,7 @@
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
 #include "battle/scenario_file.h"
+#include "cli/cli_options.h"
 #include "cli/commands.h"
 
 namespace cybrawl::cli {
@@ -36,6 +37,8 @@ const char kBattleUsage[] =
     "  --picture W H      battle picture scale (default 9295 6500)\n"
     "  --scenario FILE    map, values and battle list from a scenario of the working folder, read as\n"
     "                     the setup screen reads it; --map, --ammo, --damage, --fuel and ENTRYs override\n"
+    "  --tournament       play it as a battle of a tournament plays it (every other unit scans as an\n"
+    "                     enemy); the summary goes to no file unless --summary asks\n"
     "stdout: the battle summary (CR LF line ends)\n"
     "exit: 0 a battle was played; 1 a file could not be read or the map failed its check; 2 usage error\n";
 
@@ -54,18 +57,6 @@ private:
 
 void print_line(std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
 
-// The messages of a load that failed, in the order the window shows them; the game's checksum
-// message leaves the map unnamed, so here it is named.
-void report_load_failure(const BattleOutcome& outcome) {
-    if (outcome.result == BattleResult::MapCheckFailed) {
-        print_line(outcome.file + ": " + outcome.message);
-    } else if (!outcome.message.empty()) {
-        print_line(outcome.message);
-    }
-    if (!outcome.program_message.empty() && outcome.result != BattleResult::ProgramFailed)
-        print_line(outcome.program_message);
-}
-
 struct Options {
     BattleSettings settings;
     std::string folder;
@@ -80,6 +71,7 @@ struct Options {
     // The battle list count the setup screen would hold; -1 counts the non-blank entries.
     int list_count = -1;
     bool seed_given = false;
+    bool tournament = false;
     uint64_t seed = 0;
     double picture_width = 9295;
     double picture_height = 6500;
@@ -91,28 +83,11 @@ int usage_error(const std::string& message, bool show_usage) {
     return 2;
 }
 
-bool parse_whole_number(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 19) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    return true;
-}
-
 bool parse_scale(const std::string& text, double& value) {
     if (text.empty()) return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size();
-}
-
-// The three numbers the start button checks: non-zero, with a 16-bit value.
-std::string check_number_setting(const char* label, const std::string& text) {
-    if (numeric_prefix(text) == 0) return std::string(label) + " must be a non-zero number, got '" + text + "'";
-    if (!setting_value(text)) return std::string(label) + " is outside -32768..32767: '" + text + "'";
-    return {};
 }
 
 // Takes what the options left open from the scenario, as clicking it on the setup screen would:
@@ -154,6 +129,8 @@ int parse_options(const Args& args, Options& o) {
             return 0;
         } else if (a == "--snapshot") {
             o.settings.save_snapshot = true;
+        } else if (a == "--tournament") {
+            o.tournament = true;
         } else if (a == "--debug-display") {
             o.settings.debug_display = true;
         } else if (a == "--dir" || a == "--map" || a == "--ammo" || a == "--damage" || a == "--fuel" ||
@@ -198,14 +175,8 @@ int parse_options(const Args& args, Options& o) {
         return usage_error("no AI file given", true);
     }
 
-    for (auto [label, text] : {std::pair{"Starting Ammo", &o.settings.starting_ammo},
-                               std::pair{"Maximum Damage", &o.settings.max_damage},
-                               std::pair{"Starting Fuel", &o.settings.starting_fuel}}) {
-        std::string problem = check_number_setting(label, *text);
-        if (!problem.empty()) return usage_error(problem, false);
-    }
-    if (o.settings.max_damage.size() > 2)
-        return usage_error("Maximum Damage holds at most 2 characters, got '" + o.settings.max_damage + "'", false);
+    std::string problem = check_number_settings(o.settings);
+    if (!problem.empty()) return usage_error(problem, false);
 
     // Every position must stay a 16-bit number and every cell at least one unit wide.
     bool scale_ok = o.picture_width <= INT16_MAX && o.picture_height <= INT16_MAX &&
@@ -236,12 +207,7 @@ int run_battle_command(const Args& args) {
     if (o.seed_given) b.rng.seed(o.seed);
     set_picture_scale(b, o.picture_width, o.picture_height);
 
-    // Without --map: default.dat of the working folder, else the built-in copy ("").
-    if (!o.map_given) {
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(resolve_path(o.folder, "default.dat"), ignored))
-            b.settings.map_file = "default.dat";
-    }
+    if (!o.map_given) use_default_map(b.settings, o.folder);
 
     int count = 0;
     for (size_t p = 0; p < o.entries.size(); ++p) {
@@ -249,10 +215,15 @@ int run_battle_command(const Args& args) {
         if (!o.entries[p].empty()) ++count;
     }
     b.state.battle_list_count = static_cast<int16_t>(o.list_count >= 0 ? o.list_count : count);
+    if (o.tournament) {
+        b.state.tournament_running = 1;
+        b.state.next_winner_slot = 1;
+        b.settings.save_tournament_summaries = false;
+    }
 
     const BattleOutcome outcome = start_battle(b);
     if (!outcome.summary_ready()) {
-        report_load_failure(outcome);
+        for (const std::string& line : load_failure_lines(outcome)) print_line(line);
         if (outcome.result == BattleResult::NotStarted || outcome.result == BattleResult::LoadCancelled)
             std::fputs("cybrawl-cli battle: the battle did not start\n", stderr);
         return 1;

@@ -10,6 +10,7 @@ namespace cybrawl::cli {
 using Args = std::vector<std::string>;
 
 int run_battle_command(const Args& args);
+int run_tournament_command(const Args& args);
 int run_encode_command(const Args& args);
 int run_decode_command(const Args& args);
 int run_sign_map_command(const Args& args);

@@ -9,6 +9,7 @@ const char kUsage[] =
     "usage: cybrawl-cli COMMAND [options]\n"
     "commands:\n"
     "  battle [options] ENTRY...   play a headless battle, summary on stdout\n"
+    "  tournament [options]        knock-out of every AI file in a folder, tournament summary on stdout\n"
     "  encode PROGRAM.txt OUT.ai   plain program text -> AI file\n"
     "  decode FILE.ai              AI file -> program text on stdout\n"
     "  sign-map IN OUT             write IN as the map editor's \"Save Changes\" would\n"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "battle") return run_battle_command(args);
+    if (command == "tournament") return run_tournament_command(args);
     if (command == "encode") return run_encode_command(args);
     if (command == "decode") return run_decode_command(args);
     if (command == "sign-map") return run_sign_map_command(args);

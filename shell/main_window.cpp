@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -28,7 +30,9 @@
 #include "shell/scenario_controls.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
+#include "shell/value_field.h"
 #include "shell/title_screen.h"
+#include "shell/tournament_panel.h"
 #include "shell/twips.h"
 
 namespace cybrawl::shell {
@@ -81,7 +85,7 @@ void MainWindow::build() {
     load_ = new LoadOverlay(this);
     help_ = new PlaceholderScreen("How to Play Cybrawl", "Close", this);
     debug_watch_ = new DebugWatchOverlay(this);
-    tournament_ = new PlaceholderScreen("Tournament Mode", "Cancel", this);
+    tournament_ = new TournamentPanel(this);
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
     map_editor_->show_message = [this](const QString& text) { show_message(text); };
@@ -138,7 +142,20 @@ void MainWindow::connect_buttons() {
     });
     connect(debug_watch_->cancel_button(), &QPushButton::clicked, debug_watch_, &QWidget::hide);
     connect(help_->close_button(), &QPushButton::clicked, help_, &QWidget::hide);
-    connect(tournament_->close_button(), &QPushButton::clicked, tournament_, &QWidget::hide);
+    connect_tournament_panel();
+}
+
+void MainWindow::connect_tournament_panel() {
+    connect(tournament_->cancel_button(), &QPushButton::clicked, tournament_, &QWidget::hide);
+    connect(tournament_->start_button(), &QPushButton::clicked, this, &MainWindow::start_tournament_clicked);
+    // A click (not the initial check) locks the starting ammo while summaries are saved.
+    connect(tournament_->save_box(), &QCheckBox::clicked, this, [this](bool checked) {
+        setup_->ammo()->box()->setEnabled(!checked);
+        setup_->ammo()->bar()->setEnabled(!checked);
+    });
+    connect(tournament_->save_box(), &QCheckBox::toggled, this, [this](bool on) { b_.settings.save_tournament_summaries = on; });
+    connect(tournament_->file_box(), &QLineEdit::textChanged, this,
+            [this](const QString& name) { b_.settings.tournament_file = file_name_bytes(name); });
 }
 
 void MainWindow::start_up() {

@@ -27,6 +27,7 @@ class ScenarioControls;
 class SetupScreen;
 class SummaryScreen;
 class TitleScreen;
+class TournamentPanel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -49,7 +50,7 @@ public:
     LoadOverlay* load_overlay() const { return load_; }
     PlaceholderScreen* help_overlay() const { return help_; }
     DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
-    PlaceholderScreen* tournament_overlay() const { return tournament_; }
+    TournamentPanel* tournament_overlay() const { return tournament_; }
     QLabel* background() const { return background_; }
 
     // Navigation (the actions of the buttons and of the battle's screen switches).
@@ -63,6 +64,7 @@ public:
     void leave_finished_battle();  // "Battle Complete Click here to see Summary"
     void save_summary_clicked();
     void open_map_editor();  // "Map Editor" on the setup screen
+    void start_tournament_clicked();  // "Start Tournament Battle" (tournament_play.cpp)
 
     // Every message box of the game comes here; a test sets the hook to read them unattended.
     void show_message(const QString& text);
@@ -80,6 +82,7 @@ private:
     void connect_buttons();
     void start_up();
     void layout_screens();
+    void connect_tournament_panel();
 
     Battle b_;
     QString folder_;
@@ -99,9 +102,9 @@ private:
     LoadOverlay* load_ = nullptr;
     PlaceholderScreen* help_ = nullptr;
     DebugWatchOverlay* debug_watch_ = nullptr;
-    PlaceholderScreen* tournament_ = nullptr;
+    TournamentPanel* tournament_ = nullptr;
 
-    bool battle_active_ = false;  // inside the "Start Battle Simulation!" handler
+    bool battle_active_ = false;  // inside the "Start Battle Simulation!" or the tournament's handler
     bool map_editor_open_ = false;
     bool closing_ = false;
 };

@@ -1,0 +1,104 @@
+#include "battle/headless_battle.h"
+
+#include <memory>
+
+#include "base/battle_display.h"
+#include "base/numbers.h"
+#include "battle/battle_start.h"
+
+namespace cybrawl {
+
+namespace {
+
+// Message boxes shown during the passes become the result's messages; a load that fails is
+// told by the outcome.
+class HeadlessPort : public BattlePort {
+public:
+    void open_sound_effects() override { passes_started_ = true; }
+    void message_box(std::string_view text) override {
+        if (passes_started_) messages.emplace_back(text);
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    bool passes_started_ = false;
+};
+
+void set_battle_list(Battle& b, const std::array<std::string, kMaxUnits>& entries) {
+    b.battle_list = entries;
+    int count = 0;
+    for (const std::string& entry : entries) count += !trim_spaces(entry).empty();
+    b.state.battle_list_count = static_cast<int16_t>(count);
+}
+
+// The fields a battle start leaves as the battle before left them.
+void forget_previous_battle(BattleState& s) {
+    for (Unit& u : s.units) {
+        u.random_value = 0;
+        u.bumped = 0;
+        u.anim_frame = 0;
+        u.missile_x = 0;
+        u.missile_y = 0;
+        u.missile_heading = 0;
+        for (std::string& line : u.program.program_lines) line.clear();
+    }
+    s.nearest_enemy = 0;
+    s.click_label.clear();
+    s.click_label += '0';  // as at program start
+    s.battle_grid = BattleGrid{};
+}
+
+}  // namespace
+
+void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed) {
+    set_battle_list(b, entries);
+    b.rng.seed(seed);
+    forget_previous_battle(b.state);
+    b.state.tournament_running = 1;
+    b.state.next_winner_slot = 1;  // the winners come back in slots 1, 2, ...
+}
+
+PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome) {
+    const BattleState& s = b.state;
+    PlayedBattle played;
+    played.outcome = outcome;
+    played.finished = outcome.summary_ready();
+    played.tournament_stopped = s.tournament_running != 1;
+    played.summary_text = b.summary_text;
+    played.results_block = b.results_block;
+    played.debug_watch = b.debug_watch;
+    if (played.finished) {
+        for (int slot = 1; slot < s.next_winner_slot && slot <= kTournamentFiles; ++slot)
+            played.winners.push_back(s.tournament_files[slot]);
+    }
+    return played;
+}
+
+PlayedBattle play_headless_battle(const HeadlessBattle& request) {
+    // A Battle is large (ten programs of 1000 lines); it lives on the heap, not a thread's stack.
+    auto b = std::make_unique<Battle>();
+    HeadlessPort port;
+    b->port = &port;
+    b->settings = request.settings;
+    b->working_folder = request.working_folder;
+    set_picture_scale(*b, request.picture_width, request.picture_height);
+    b->state.battle_number = static_cast<int16_t>(request.battle_number - 1);  // the start counts it
+    if (request.tournament) {
+        b->settings.save_tournament_summaries = false;
+        prepare_tournament_battle(*b, request.entries, request.seed);
+    } else {
+        set_battle_list(*b, request.entries);
+        b->rng.seed(request.seed);
+    }
+
+    const BattleOutcome outcome = start_battle(*b);
+
+    PlayedBattle played = played_battle_of(*b, outcome);
+    played.messages = std::move(port.messages);
+    if (!request.tournament) played.tournament_stopped = false;
+    b->port = &Battle::null_port;
+    return played;
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,50 @@
+// One battle played without a window: a battle list, settings and a seed in; its texts and the
+// files placed first out. Each call plays in a Battle of its own that shares nothing, so several
+// battles may be played at once on separate threads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/battle.h"
+#include "battle/battle_outcome.h"
+
+namespace cybrawl {
+
+// What a played battle leaves behind for whoever runs it (the command line, a tournament).
+struct PlayedBattle {
+    BattleOutcome outcome;            // what the start came to; a failed load names the file here
+    bool finished = false;            // the turn loop ran and the results were written
+    bool tournament_stopped = false;  // tournament_running was cleared during the battle
+    std::string summary_text;
+    std::string results_block;
+    std::string debug_watch;
+    std::vector<std::string> winners;   // AI files placed first, in slot order
+    std::vector<std::string> messages;  // the message boxes shown during the passes, in order
+};
+
+struct HeadlessBattle {
+    std::array<std::string, kMaxUnits> entries;  // battle-list positions 0..9; "" = empty position
+    BattleSettings settings;
+    std::string working_folder;
+    uint64_t seed = Random::kDefaultSeed;
+    // Played as a battle of a tournament plays it (friends scan as enemies); its summary goes to
+    // no file, the caller decides where it belongs.
+    bool tournament = false;
+    int16_t battle_number = 1;  // shown in the summary header
+    double picture_width = 9295;
+    double picture_height = 6500;
+};
+
+PlayedBattle play_headless_battle(const HeadlessBattle& request);
+
+// The battle list for the next battle, its generator seeded, and everything an earlier battle in
+// the same Battle would hand on (the fields that are never reset) back to their program-start
+// values, so a tournament battle plays the same wherever and after whatever it runs.
+void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed);
+// What the battle just played in `b` left behind (messages are the caller's to collect).
+PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome);
+
+}  // namespace cybrawl

@@ -1,0 +1,27 @@
+// Option values shared by the commands that play battles (battle, tournament).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/battle_state.h"
+#include "battle/battle_outcome.h"
+
+namespace cybrawl::cli {
+
+// Digits only, at most 19 of them.
+bool parse_whole_number(const std::string& text, uint64_t& value);
+
+// The check the start button makes of the three numbers (non-zero, with a 16-bit value) and the
+// two-character limit of the maximum damage box. Returns "" or the problem, naming the setting.
+std::string check_number_settings(const BattleSettings& settings);
+
+// Without --map a battle uses default.dat of the working folder, else the built-in copy ("").
+void use_default_map(BattleSettings& settings, const std::string& folder);
+
+// The messages of a load that failed, in the order the window shows them; the game's checksum
+// message leaves the map unnamed, so here it is named.
+std::vector<std::string> load_failure_lines(const BattleOutcome& outcome);
+
+}  // namespace cybrawl::cli

@@ -1,0 +1,197 @@
+// The tournament panel driving whole knock-outs at full speed: its controls, a tournament that
+// agrees with cybrawl-cli on the same folder and seed, and the ways a tournament ends.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+
+#include "ai/ai_file.h"
+#include "shell/battle_mode_screen.h"
+#include "shell/setup_screen.h"
+#include "shell/title_screen.h"
+#include "shell/tournament_panel.h"
+#include "shell/value_field.h"
+#include "shell_fixture.h"
+
+using namespace cybrawl::shell;
+using namespace cybrawl::shell::testing;
+
+class TournamentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void the_panel_holds_its_controls();
+    void the_window_and_the_command_line_agree();
+    void unchecked_summaries_leave_only_the_header();
+    void fewer_than_two_files_complete_at_once();
+    void cancel_battle_ends_the_tournament();
+
+private:
+    void write_program(const QString& name, const std::string& text);
+    void open_panel();
+    void start_tournament();
+    QByteArray contest_after_header() const { return read_file(game->path("contest.txt")).mid(kHeaderSize); }
+
+    static constexpr int kHeaderSize = 25;  // MM-DD-YYYY, HH:MM:SS and a blank, each with CR LF
+    Game* game = nullptr;
+    MainWindow* w = nullptr;
+    TournamentPanel* panel = nullptr;
+};
+
+namespace {
+
+const std::string kIdle = "idle:\r\ngoto idle\r\n";
+const std::string kBackfire = "raise shield\r\nlaunch missile\r\nidle:\r\ngoto idle\r\n";
+const QRegularExpression kHeader("^\\d\\d-\\d\\d-\\d{4}\r\n\\d\\d:\\d\\d:\\d\\d\r\n \r\n$");
+
+}  // namespace
+
+void TournamentTest::init() {
+    game = new Game;
+    game->open();
+    w = game->window.get();
+    panel = w->tournament_overlay();
+    w->battle_mode_screen()->speed()->setValue(BattleModeScreen::kFastest);
+    QTest::mouseClick(w->title_screen()->start_button(), Qt::LeftButton);
+}
+
+void TournamentTest::cleanup() {
+    delete game;
+    game = nullptr;
+}
+
+void TournamentTest::write_program(const QString& name, const std::string& text) {
+    cybrawl::Random rng;
+    QCOMPARE(QString::fromStdString(cybrawl::encode_ai_file(file_name_bytes(game->path(name)), text, rng)), QString());
+}
+
+void TournamentTest::open_panel() {
+    QVERIFY(!panel->isVisible());
+    QTest::mouseClick(w->setup_screen()->tournament_button(), Qt::LeftButton);
+    QVERIFY(panel->isVisible());
+}
+
+void TournamentTest::start_tournament() {
+    QTest::mouseClick(panel->start_button(), Qt::LeftButton);
+    QVERIFY(!w->battle_active());
+    QVERIFY(panel->isVisible());
+    QVERIFY(w->setup_screen()->isVisible());
+    QCOMPARE(w->battle().state.tournament_running, int16_t(0));
+}
+
+void TournamentTest::the_panel_holds_its_controls() {
+    open_panel();
+    QCOMPARE(panel->title(), QString("Tournament Mode"));
+    QVERIFY(panel->save_box()->isChecked());
+    QCOMPARE(panel->file_box()->text(), QString("contest.txt"));
+    QVERIFY(!panel->print_button()->isEnabled());
+    QCOMPARE(panel->size_bar()->minimum(), 2);
+    QCOMPARE(panel->size_bar()->maximum(), 10);
+    QCOMPARE(panel->size_label()->text(), QString("2"));
+    panel->size_bar()->setValue(7);
+    QCOMPARE(panel->size_label()->text(), QString("7"));
+    QCOMPARE(panel->group_size(), 7);
+
+    // The initial check leaves the starting ammo alone; clicks lock and unlock it.
+    ValueField* ammo = w->setup_screen()->ammo();
+    QVERIFY(ammo->box()->isEnabled());
+    QTest::mouseClick(panel->save_box(), Qt::LeftButton);
+    QVERIFY(!panel->save_box()->isChecked());
+    QVERIFY(ammo->box()->isEnabled() && ammo->bar()->isEnabled());
+    QTest::mouseClick(panel->save_box(), Qt::LeftButton);
+    QVERIFY(!ammo->box()->isEnabled() && !ammo->bar()->isEnabled());
+
+    QTest::mouseClick(panel->cancel_button(), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(w->setup_screen()->isVisible());
+}
+
+// Three samples in pairs with a typed seed (two battles: the third file meets the first winner);
+// then cybrawl-cli on the same folder with that seed.
+void TournamentTest::the_window_and_the_command_line_agree() {
+    for (const char* name : {"hunter.ai", "sniper.ai", "tank.ai"}) QVERIFY(QFile::copy(sample_path(name), game->path(name)));
+    w->setup_screen()->fuel()->box()->setText("200");
+    open_panel();
+    panel->seed_box()->setText("5");
+    start_tournament();
+    QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
+
+    const cybrawl::Battle& b = w->battle();
+    QCOMPARE(b.state.battle_number, int16_t(2));
+    const QByteArray window_contest = read_file(game->path("contest.txt"));
+    QVERIFY(kHeader.match(QString::fromLatin1(window_contest.left(kHeaderSize))).hasMatch());
+    QCOMPARE(window_contest.count("End of Battle sequence"), 2);
+    QString shown = QString::fromLatin1(b.tournament_summary_text.c_str());
+    shown.replace("\r\n", "\n");
+    QCOMPARE(panel->summary_text()->toPlainText(), shown);
+    // The battle list shows the last group, as the core holds it.
+    QCOMPARE(item_texts(w->setup_screen()->battle_list()).size(), b.state.battle_list_count);
+    QCOMPARE(b.state.battle_list_count, int16_t(2));
+
+    QProcess cli;
+    cli.start(CYBRAWL_CLI_PATH, {"tournament", "--dir", game->folder(), "--size", "2", "--seed", "5", "--fuel", "200"});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QByteArray out = cli.readAllStandardOutput();
+    const qsizetype champion = out.indexOf("Champion: ");
+    QVERIFY(champion > 0);
+    QCOMPARE(out.left(champion), QByteArray::fromStdString(b.tournament_summary_text));
+    QCOMPARE(contest_after_header(), window_contest.mid(kHeaderSize));
+}
+
+void TournamentTest::unchecked_summaries_leave_only_the_header() {
+    write_program("A.AI", kIdle);
+    write_program("B.AI", kBackfire);
+    w->setup_screen()->fuel()->box()->setText("400");
+    open_panel();
+    QTest::mouseClick(panel->save_box(), Qt::LeftButton);
+    start_tournament();
+    QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
+    QVERIFY(kHeader.match(QString::fromLatin1(read_file(game->path("contest.txt")))).hasMatch());
+    // The tournament summary holds the battle's results all the same, and keeps them for the next.
+    const std::string first = w->battle().tournament_summary_text;
+    QVERIFY(first.find("1st Place      AI #1") != std::string::npos);
+    start_tournament();
+    QCOMPARE(w->battle().tournament_summary_text, first + first);
+}
+
+void TournamentTest::fewer_than_two_files_complete_at_once() {
+    for (int files = 0; files <= 1; ++files) {
+        if (files == 1) write_program("ONLY.AI", kIdle);
+        game->messages.clear();
+        open_panel();
+        start_tournament();
+        QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
+        QCOMPARE(w->battle().state.battle_number, int16_t(0));
+        QVERIFY(kHeader.match(QString::fromLatin1(read_file(game->path("contest.txt")))).hasMatch());
+        QTest::mouseClick(panel->cancel_button(), Qt::LeftButton);
+    }
+}
+
+void TournamentTest::cancel_battle_ends_the_tournament() {
+    for (const char* name : {"A.AI", "B.AI", "C.AI", "D.AI"}) write_program(name, kIdle);
+    open_panel();
+    // "Cancel Battle" at the first pass of the first battle.
+    auto* timer = new QTimer(w);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, w, [this, timer] {
+        if (w->battle().state.battle_running != 1 || w->battle().pass_count < 1) return;
+        timer->stop();
+        QTest::mouseClick(w->battle_mode_screen()->cancel_button(), Qt::LeftButton);
+    });
+    timer->start();
+    start_tournament();
+    QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
+    QCOMPARE(w->battle().state.battle_number, int16_t(1));
+    // A cancelled battle is no tournament battle: its summary is not appended.
+    QVERIFY(kHeader.match(QString::fromLatin1(read_file(game->path("contest.txt")))).hasMatch());
+}
+
+QTEST_MAIN(TournamentTest)
+#include "tournament_test.moc"
