@@ -13,8 +13,6 @@ namespace cybrawl {
 
 namespace {
 
-constexpr int kLastLabelLine = 498;  // "goto" searches lines 1..498
-
 // Characters from 1-based `first` on; nothing when the text is shorter.
 std::string_view from_character(std::string_view text, std::size_t first) {
     return text.size() >= first ? text.substr(first - 1) : std::string_view{};
@@ -90,20 +88,25 @@ void launch_missile(Turn& t) {
     u.missile_heading = u.heading;
 }
 
+int find_label(const AiProgram& p, std::string_view label) {
+    for (int number = 1; number <= kLastLabelLine; ++number) {
+        std::string_view line = trim_spaces(p.program_lines[number]);
+        if (line.size() == label.size() + 1 && line.back() == ':' && starts_with(line, label)) return number;
+    }
+    return 0;
+}
+
 Flow goto_command(Battle& b) {
     BattleState& s = b.state;
     AiProgram& p = s.current().program;
-    std::string_view label = trim_spaces(from_character(s.current_line, 6));
     // Stored lines are compared as written, so only labels written in lower case are reached.
-    for (int number = 1; number <= kLastLabelLine; ++number) {
-        std::string_view line = trim_spaces(p.program_lines[number]);
-        if (line.size() == label.size() + 1 && line.back() == ':' && starts_with(line, label)) {
-            p.program_counter = static_cast<int16_t>(number);
-            return Flow::Next;
-        }
-    }
-    return Flow::EndCall;
+    const int number = find_label(p, goto_label(s.current_line));
+    if (number == 0) return Flow::EndCall;
+    p.program_counter = static_cast<int16_t>(number);
+    return Flow::Next;
 }
+
+std::string_view goto_label(std::string_view line) { return trim_spaces(from_character(line, 6)); }
 
 void iff_code_command(Battle& b) {
     b.state.current().iff_code.assign(trim_spaces(from_character(b.state.current_line, 10)));

@@ -5,6 +5,7 @@
 #include "base/battle_state.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
+#include "base/text_lines.h"
 
 namespace cybrawl {
 
@@ -12,17 +13,6 @@ namespace {
 
 constexpr int kFieldsPerLine = 15;
 constexpr int kFieldWidth = 4;
-
-// The next line of `bytes` from `pos`, without its LF or CR LF; false at the end of the text.
-bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
-    if (pos >= bytes.size()) return false;
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    line = bytes.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
-    return true;
-}
 
 DecodedAiFile damaged(const std::string& path, const std::string& problem) {
     DecodedAiFile result;
@@ -39,7 +29,7 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
     std::string_view line;
     size_t line_number = 0;
     bool started = false;
-    while (next_line(bytes, pos, line)) {
+    while (next_text_line(bytes, pos, line)) {
         ++line_number;
         if (iequals_ascii(trim_spaces(line), "<start>")) {
             started = true;
@@ -47,13 +37,13 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
         }
     }
     if (!started) return damaged(path, "no \"<start>\" line");
-    if (!next_line(bytes, pos, line)) return damaged(path, "no key line after \"<start>\"");
+    if (!next_text_line(bytes, pos, line)) return damaged(path, "no key line after \"<start>\"");
     ++line_number;
     double key = numeric_prefix(line) - kAiKeyOffset;
 
     DecodedAiFile result;
     std::string current;
-    while (next_line(bytes, pos, line)) {
+    while (next_text_line(bytes, pos, line)) {
         ++line_number;
         for (int field = 0; field < kFieldsPerLine; ++field) {
             size_t start = static_cast<size_t>(field) * kFieldWidth;
@@ -112,6 +102,21 @@ std::string encode_ai_file(const std::string& path, const std::string& program_t
     rng.reseed_from_clock();
     int key = rng.draw_1_to(20);
     return write_file_atomically(path, encode_ai_text(program_text, key));
+}
+
+std::string file_password(const std::vector<std::string>& lines) {
+    std::string password;
+    for (const std::string& line : lines) {
+        std::string_view trimmed = trim_spaces(line);
+        if (trimmed.size() < 8 || !iequals_ascii(trimmed.substr(0, 8), "password")) continue;
+        password = trim_spaces(trimmed.size() >= 10 ? trimmed.substr(9) : std::string_view{});
+    }
+    return password;
+}
+
+bool password_opens(std::string_view file_password, std::string_view security_password) {
+    file_password = trim_spaces(file_password);
+    return file_password.empty() || iequals_ascii(file_password, trim_spaces(security_password));
 }
 
 std::string with_ai_extension(const std::string& name) {

@@ -29,6 +29,13 @@ std::string encode_ai_file(const std::string& path, const std::string& program_t
 // The file's bytes for key `key`: "<start>", the key line, then the body, all with CR LF.
 std::string encode_ai_text(std::string_view program_text, int key);
 
+// The file password: from the last line whose first 8 characters, trimmed and lower-cased, are
+// "password", the trimmed line from its 10th character on, trimmed. "" when there is none.
+std::string file_password(const std::vector<std::string>& lines);
+// Develop mode opens a file when its password is empty or equals the security password,
+// both trimmed and compared without regard to letter case.
+bool password_opens(std::string_view file_password, std::string_view security_password);
+
 // The name develop mode saves under: ".ai" is appended when the lower-case name does not contain it.
 std::string with_ai_extension(const std::string& name);
 

@@ -23,6 +23,8 @@ struct Row {
     std::string_view literal;
     Kind kind;
     Flow (*run)(Turn& t, std::string_view literal);
+    CommandRole role = CommandRole::Action;
+    ComparedValue compared = ComparedValue::Ammo;  // for CommandRole::OperatorCondition
 };
 
 Unit& unit(Turn& t) { return t.b.state.current(); }
@@ -46,49 +48,49 @@ constexpr Row kCommandTable[] = {
     {"assign", Kind::Prefix, [](Turn& t, std::string_view) { return next(assign_command, t); }},
     {"lay mines on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 1; return Flow::Next; }},
     {"launch missile", Kind::Exact, [](Turn& t, std::string_view) { launch_missile(t); return Flow::Next; }},
-    {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, missile_ready(unit(t))); }},
+    {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, missile_ready(unit(t))); }, CommandRole::Condition},
     {"lay mines off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 0; return Flow::Next; }},
     {"turn right", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Right); }},
     {"turn left", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Left); }},
-    {"if bump barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).bumped == 1); }},
-    {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t.b); }},
+    {"if bump barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).bumped == 1); }, CommandRole::Condition},
+    {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t.b); }, CommandRole::Goto},
     {"iff code", Kind::Prefix, [](Turn& t, std::string_view) { return next(iff_code_command, t); }},
     {"generate random", Kind::Exact, [](Turn& t, std::string_view) { return next(generate_random, t); }},
     {"raise shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 1; return Flow::Next; }},
     {"lower shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 0; return Flow::Next; }},
     {"beep", Kind::Exact, [](Turn& t, std::string_view) { return next(beep_command, t); }},
-    {"if value", Kind::Prefix, [](Turn& t, std::string_view) { return value_condition(t.b); }},
+    {"if value", Kind::Prefix, [](Turn& t, std::string_view) { return value_condition(t.b); }, CommandRole::ValueCondition},
     {"debug on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).debug_on = 1; return Flow::Next; }},
     {"debug off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).debug_on = 0; return Flow::Next; }},
-    {"math", Kind::Prefix, [](Turn& t, std::string_view) { return math_command(t.b); }},
-    {"if facing south then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kSouth); }},
-    {"if facing north then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kNorth); }},
-    {"if facing east then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kEast); }},
-    {"if facing west then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kWest); }},
-    {"if x coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::XCoordinate); }},
-    {"if y coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::YCoordinate); }},
-    {"if shield is up then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 1); }},
-    {"if shield is down then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 0); }},
+    {"math", Kind::Prefix, [](Turn& t, std::string_view) { return math_command(t.b); }, CommandRole::Math},
+    {"if facing south then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kSouth); }, CommandRole::Condition},
+    {"if facing north then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kNorth); }, CommandRole::Condition},
+    {"if facing east then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kEast); }, CommandRole::Condition},
+    {"if facing west then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).heading == kWest); }, CommandRole::Condition},
+    {"if x coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::XCoordinate); }, CommandRole::OperatorCondition, ComparedValue::XCoordinate},
+    {"if y coordinate is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::YCoordinate); }, CommandRole::OperatorCondition, ComparedValue::YCoordinate},
+    {"if shield is up then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 1); }, CommandRole::Condition},
+    {"if shield is down then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).shield_up == 0); }, CommandRole::Condition},
     {"attempt repairs", Kind::Exact, [](Turn& t, std::string_view) { return next(attempt_repairs, t); }},
-    {"if damage is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Damage); }},
-    {"if fuel is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Fuel); }},
-    {"if ammo is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Ammo); }},
-    {"if random is 1 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 1); }},
-    {"if random is 2 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 2); }},
-    {"if random is 3 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 3); }},
-    {"if random is 4 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 4); }},
+    {"if damage is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Damage); }, CommandRole::OperatorCondition, ComparedValue::Damage},
+    {"if fuel is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Fuel); }, CommandRole::OperatorCondition, ComparedValue::Fuel},
+    {"if ammo is", Kind::Prefix, [](Turn& t, std::string_view) { return operator_condition(t.b, ComparedValue::Ammo); }, CommandRole::OperatorCondition, ComparedValue::Ammo},
+    {"if random is 1 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 1); }, CommandRole::Condition},
+    {"if random is 2 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 2); }, CommandRole::Condition},
+    {"if random is 3 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 3); }, CommandRole::Condition},
+    {"if random is 4 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 4); }, CommandRole::Condition},
     {"scan", Kind::Substring, [](Turn& t, std::string_view) {
          execute_scan(t.b);
          t.b.state.line_consumed = 1;
          return Flow::Next;
-     }},
-    {"if scan found barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "barrier"); }},
-    {"if scan found mine then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "mine"); }},
-    {"if scan found enemy then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "enemy"); }},
-    {"if scan found friend then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "friend"); }},
-    {"if scan found flag then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "flag"); }},
-    {"if scan found nothing then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "nothing"); }},
-    {"if no ammo then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).ammo <= 0); }},
+     }, CommandRole::Scan},
+    {"if scan found barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "barrier"); }, CommandRole::Condition},
+    {"if scan found mine then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "mine"); }, CommandRole::Condition},
+    {"if scan found enemy then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "enemy"); }, CommandRole::Condition},
+    {"if scan found friend then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "friend"); }, CommandRole::Condition},
+    {"if scan found flag then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "flag"); }, CommandRole::Condition},
+    {"if scan found nothing then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "nothing"); }, CommandRole::Condition},
+    {"if no ammo then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).ammo <= 0); }, CommandRole::Condition},
 };
 
 // Every literal has at least four characters; comparing the first and the fourth before the
@@ -117,6 +119,21 @@ static_assert([] {
         if (row.literal.size() < 4) return false;
     return true;
 }());
+
+std::vector<CommandRowMatch> command_table_rows() {
+    std::vector<CommandRowMatch> rows;
+    for (const Row& row : kCommandTable) rows.push_back({row.literal, row.role, row.compared});
+    return rows;
+}
+
+std::vector<CommandRowMatch> matching_command_rows(std::string_view line) {
+    std::vector<CommandRowMatch> found;
+    const std::string_view trimmed = trim_spaces(line);
+    if (trimmed.empty()) return found;
+    for (const Row& row : kCommandTable)
+        if (matches(row, line, trimmed)) found.push_back({row.literal, row.role, row.compared});
+    return found;
+}
 
 Flow run_command_table(Turn& t) {
     BattleState& s = t.b.state;

@@ -51,13 +51,19 @@ bool compare(char op, double v, double t) {
     }
 }
 
+// The operators of "if value" and the orderings of a and b for which each holds.
+struct ValueOperator {
+    std::string_view text;
+    bool less, equal, greater;
+};
+constexpr ValueOperator kValueOperators[] = {
+    {">", false, false, true}, {"<", true, false, false}, {"=", false, true, false}, {"<>", true, false, true},
+    {">=", false, true, true}, {"<=", true, true, false}, {"=>", false, true, true}, {"=<", true, true, false},
+};
+
 bool compare(std::string_view op, double a, double b) {
-    if (op == ">") return a > b;
-    if (op == "<") return a < b;
-    if (op == "=") return a == b;
-    if (op == "<>") return a != b;
-    if (op == ">=" || op == "=>") return a >= b;
-    if (op == "<=" || op == "=<") return a <= b;
+    for (const ValueOperator& o : kValueOperators)
+        if (o.text == op) return a < b ? o.less : a == b ? o.equal : a > b ? o.greater : false;
     return false;
 }
 
@@ -79,6 +85,36 @@ OperatorForm form_of(ComparedValue value) {
 
 }  // namespace
 
+std::string_view fixed_head_command(std::string_view line, std::string_view head) {
+    return line.substr(std::min(head.size() + 1, line.size()));
+}
+
+OperatorReading read_operator_form(std::string_view line, ComparedValue value) {
+    const OperatorForm form = form_of(value);
+    OperatorReading reading;
+    reading.op = character_at(line, form.operator_at);
+    const std::size_t number_at = form.operator_at + 2;
+    if (line.size() >= number_at) reading.number_text = line.substr(number_at - 1, 2);
+    reading.number = numeric_prefix(reading.number_text);
+    reading.command = trim_spaces(line.substr(std::min(form.remainder_from - 1, line.size())));
+    return reading;
+}
+
+bool is_value_operator(std::string_view op) {
+    for (const ValueOperator& o : kValueOperators)
+        if (o.text == op) return true;
+    return false;
+}
+
+void value_condition_command(const BattleState& s, int n, std::string& out) {
+    out.clear();
+    for (int k = 7; k <= n; ++k) {
+        if (k > 7) out += ' ';
+        out += word_at(s, n, k);
+    }
+    trim_in_place(out);
+}
+
 Flow fixed_head_condition(Battle& b, std::string_view head, bool holds) {
     if (!holds) return Flow::Next;
     keep_from(b.state.current_line, head.size() + 2);
@@ -89,10 +125,8 @@ Flow operator_condition(Battle& b, ComparedValue value) {
     BattleState& s = b.state;
     const Unit& u = s.current();
     const std::string& line = s.current_line;
-    OperatorForm form = form_of(value);
-
-    std::size_t number_at = form.operator_at + 2;
-    double n = line.size() >= number_at ? numeric_prefix(std::string_view(line).substr(number_at - 1, 2)) : 0.0;
+    const OperatorReading reading = read_operator_form(line, value);
+    const double n = reading.number;
     double v = 0.0;
     double threshold = n;
     switch (value) {
@@ -108,8 +142,8 @@ Flow operator_condition(Battle& b, ComparedValue value) {
             break;
         case ComparedValue::Ammo: v = u.ammo; break;
     }
-    if (!compare(character_at(line, form.operator_at), v, threshold)) return Flow::Next;
-    keep_from(s.current_line, form.remainder_from);
+    if (!compare(reading.op, v, threshold)) return Flow::Next;
+    keep_from(s.current_line, form_of(value).remainder_from);
     trim_in_place(s.current_line);
     return condition_met(b);
 }
@@ -120,12 +154,7 @@ Flow value_condition(Battle& b) {
     double a = numeric_prefix(word_at(s, n, 3));
     double c = numeric_prefix(word_at(s, n, 5));
     if (!compare(trim_spaces(word_at(s, n, 4)), a, c)) return Flow::Next;
-    s.current_line.clear();
-    for (int k = 7; k <= n; ++k) {
-        if (k > 7) s.current_line += ' ';
-        s.current_line += word_at(s, n, k);
-    }
-    trim_in_place(s.current_line);
+    value_condition_command(s, n, s.current_line);
     return condition_met(b);
 }
 

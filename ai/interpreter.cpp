@@ -19,7 +19,7 @@ namespace cybrawl {
 
 namespace {
 
-constexpr int kLastExecutedCounter = 500;  // a counter stepped above this skips its line
+constexpr int kLastExecutedCounter = kLastExecutedLine + 1;  // a counter stepped above this skips its line
 constexpr int kAmmoDamageCap = 99;
 
 void set_trace(Battle& b, std::string_view first, std::string_view second = {}) {
@@ -88,16 +88,7 @@ Flow sweep(Turn& t) {
     return run_command_table(t);
 }
 
-// The final line's recognition mark, each rule overriding the ones before it.
-void recognise_line(BattleState& s) {
-    std::string_view line = s.current_line;
-    std::string_view trimmed = trim_spaces(line);
-    if (trimmed.empty()) s.line_consumed = 1;
-    if (contains(line, ":")) s.line_consumed = 1;
-    if (trimmed == "end if") s.line_consumed = 1;
-    if (contains(line, "if")) s.line_consumed = contains(line, "then") ? 1 : 2;
-    if (contains(line, "iff code") || contains(line, "end if") || contains(line, "endif")) s.line_consumed = 1;
-}
+void recognise_line(BattleState& s) { s.line_consumed = recognition_mark(s.current_line, s.line_consumed); }
 
 void report_unrecognised(Battle& b) {
     BattleState& s = b.state;
@@ -111,6 +102,18 @@ void report_unrecognised(Battle& b) {
 }
 
 }  // namespace
+
+// Each rule overrides the ones before it.
+int16_t recognition_mark(std::string_view line, int16_t consumed) {
+    std::string_view trimmed = trim_spaces(line);
+    int16_t mark = consumed;
+    if (trimmed.empty()) mark = kRecognised;
+    if (contains(line, ":")) mark = kRecognised;
+    if (trimmed == "end if") mark = kRecognised;
+    if (contains(line, "if")) mark = contains(line, "then") ? kRecognised : kMissingThen;
+    if (contains(line, "iff code") || contains(line, "end if") || contains(line, "endif")) mark = kRecognised;
+    return mark;
+}
 
 void execute_line(Battle& b) {
     BattleState& s = b.state;

@@ -19,11 +19,6 @@ std::string_view program_line(const AiProgram& p, int number) {
     return p.program_lines[number];
 }
 
-bool is_skipped_line(std::string_view line) {
-    std::string_view trimmed = trim_spaces(line);
-    return trimmed.empty() || trimmed.front() == ';';
-}
-
 // Drops every space that follows a space already kept, in place; tabs become spaces first
 // when `tabs_are_spaces`. One leading and one trailing space can remain.
 void collapse_spaces(std::string& line, bool tabs_are_spaces) {
@@ -47,7 +42,7 @@ bool ends_in_then(std::string_view line) {
 
 // The one failure path: the unit keeps its raw line and, when tracing, reports the line as
 // far as it was processed (`work`, which is current_line at this point).
-void fail_fetch(Battle& b) {
+FetchOutcome fail_fetch(Battle& b, FetchOutcome why) {
     BattleState& s = b.state;
     Unit& u = s.current();
     if (u.debug_on == 1) {
@@ -57,6 +52,7 @@ void fail_fetch(Battle& b) {
     }
     s.current_line.assign(program_line(u.program, u.program.program_counter));
     if (u.debug_on == 1) append_trace(b);
+    return why;
 }
 
 // Selects the next line that is neither blank nor a comment into current_line. False when
@@ -68,7 +64,7 @@ bool select_line(BattleState& s, AiProgram& p) {
             p.if_depth = 0;  // the if_stack entries stay as they are
         }
         std::string_view line = program_line(p, p.program_counter);
-        if (!is_skipped_line(line)) {
+        if (!is_blank_or_comment(line)) {
             s.current_line.assign(line);
             return true;
         }
@@ -79,20 +75,20 @@ bool select_line(BattleState& s, AiProgram& p) {
 }
 
 // Blocks: a label closes every open block, "end if" closes one, a line ending in "then" opens one;
-// inside a block the line is prefixed with its header. False on failure (no block to close, a 51st block).
-bool apply_blocks(BattleState& s, AiProgram& p) {
+// inside a block the line is prefixed with its header.
+FetchOutcome apply_blocks(BattleState& s, AiProgram& p) {
     std::string& line = s.current_line;
     if (contains(line, ":")) {
         if (p.if_depth > 0) {
             for (int i = 1; i <= kIfStackSize; ++i) p.if_stack[i].clear();
             p.if_depth = 0;
         }
-        return true;
+        return FetchOutcome::Fetched;
     }
     std::string_view trimmed = trim_spaces(line);
     if (iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif")) {
         s.line_consumed = 1;
-        if (p.if_depth < 1) return false;
+        if (p.if_depth < 1) return FetchOutcome::UnmatchedEndIf;
         p.if_stack[p.if_depth].clear();
         p.if_depth = static_cast<int16_t>(p.if_depth - 1);
     }
@@ -105,16 +101,16 @@ bool apply_blocks(BattleState& s, AiProgram& p) {
             if (trim_spaces(p.if_stack[i]).empty()) {
                 p.if_stack[i] = line;
                 p.if_depth = static_cast<int16_t>(p.if_depth + 1);
-                return true;
+                return FetchOutcome::Fetched;
             }
         }
-        return false;  // a 51st block
+        return FetchOutcome::TooManyBlocks;
     }
-    return true;
+    return FetchOutcome::Fetched;
 }
 
-// Replaces variables and macros word by word through token_buffer. False on failure.
-bool expand_line(Battle& b) {
+// Replaces variables and macros word by word through token_buffer.
+FetchOutcome expand_line(Battle& b) {
     BattleState& s = b.state;
     std::string& line = s.current_line;
     line += ' ';  // every space ends a word, so the last word ends too
@@ -127,18 +123,18 @@ bool expand_line(Battle& b) {
             // The 101st word is still substituted (an enemy macro searches) before the line fails.
             std::string overflow(word);
             expand_word(b, overflow);
-            return false;
+            return FetchOutcome::TooManyWords;
         }
         std::string& token = s.token_buffer[++words];
         token.assign(word);
-        if (!expand_word(b, token)) return false;
+        if (!expand_word(b, token)) return FetchOutcome::NoUnitFound;
     }
     line.clear();
     for (int i = 1; i <= words; ++i) {
         line += ' ';
         line += s.token_buffer[i];
     }
-    return true;
+    return FetchOutcome::Fetched;
 }
 
 // Characters `first`..`last` (1-based) of `text`, fewer when the text is shorter.
@@ -176,21 +172,29 @@ void trim_and_lower(std::string& line) {
 
 }  // namespace
 
-void fetch_line(Battle& b) {
+FetchOutcome fetch_line(Battle& b) {
     BattleState& s = b.state;
     Unit& u = s.current();
     AiProgram& p = u.program;
 
     s.line_consumed = 0;
-    if (!select_line(s, p)) return;
+    if (!select_line(s, p)) return FetchOutcome::NoLine;
 
     std::string& line = s.current_line;  // worked on in place as the line L
     collapse_spaces(line, true);
-    if (!apply_blocks(s, p)) return fail_fetch(b);
+    if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
     collapse_spaces(line, false);
-    if ((contains(line, "~") || contains(line, "#")) && !expand_line(b)) return fail_fetch(b);
+    if (contains(line, "~") || contains(line, "#")) {
+        if (FetchOutcome expanded = expand_line(b); expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
+    }
     apply_directives(s, u);
     trim_and_lower(line);
+    return FetchOutcome::Fetched;
+}
+
+bool is_blank_or_comment(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return trimmed.empty() || trimmed.front() == ';';
 }
 
 void find_nearest_unit(Battle& b) {

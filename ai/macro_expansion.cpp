@@ -103,3 +103,13 @@ bool expand_word(Battle& b, std::string& word) {
 }
 
 }  // namespace cybrawl
+
+namespace cybrawl {
+
+bool is_macro_name(std::string_view word) {
+    for (const MacroName& entry : kMacros)
+        if (iequals_ascii(word, entry.name)) return true;
+    return false;
+}
+
+}  // namespace cybrawl

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/battle.h"
 
@@ -11,5 +12,8 @@ namespace cybrawl {
 // names a later entry is replaced again. Returns false when an enemy macro finds no unit
 // because no search has ever found one.
 bool expand_word(Battle& b, std::string& word);
+
+// True when `word` (any letter case) names a variable or a macro.
+bool is_macro_name(std::string_view word);
 
 }  // namespace cybrawl

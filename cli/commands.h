@@ -15,5 +15,6 @@ int run_encode_command(const Args& args);
 int run_decode_command(const Args& args);
 int run_sign_map_command(const Args& args);
 int run_check_map_command(const Args& args);
+int run_check_command(const Args& args);
 
 }  // namespace cybrawl::cli

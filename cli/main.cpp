@@ -12,6 +12,7 @@ const char kUsage[] =
     "  tournament [options]        knock-out of every AI file in a folder, tournament summary on stdout\n"
     "  encode PROGRAM.txt OUT.ai   plain program text -> AI file\n"
     "  decode FILE.ai              AI file -> program text on stdout\n"
+    "  check PROGRAM...            FILE:LINE: message for each problem of a program\n"
     "  sign-map IN OUT             write IN as the map editor's \"Save Changes\" would\n"
     "  check-map FILE              exit 0 when the map's checksum holds\n"
     "run 'cybrawl-cli COMMAND --help' for a command's options\n";
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     if (command == "encode") return run_encode_command(args);
     if (command == "decode") return run_decode_command(args);
     if (command == "sign-map") return run_sign_map_command(args);
+    if (command == "check") return run_check_command(args);
     if (command == "check-map") return run_check_map_command(args);
     std::fprintf(stderr, "cybrawl-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;

@@ -181,9 +181,9 @@ void execute_close_weapons(Battle& b) {
         s.line_consumed = 1;
         return true;
     };
-    if (matches("discharge energy")) discharge_energy(b);
-    if (matches("self destruct")) self_destruct(b);
-    if (matches("fire weapon")) fire_weapon(b);
+    if (matches(kDischargeEnergy)) discharge_energy(b);
+    if (matches(kSelfDestruct)) self_destruct(b);
+    if (matches(kFireWeapon)) fire_weapon(b);
 }
 
 }  // namespace cybrawl

@@ -73,20 +73,32 @@ void apply_final_result_rules(BattleState& s) {
 
 }  // namespace
 
+ScanCommand scan_command_of(std::string_view line) {
+    for (const ScanName& scan : kScanNames) {
+        const bool found = scan.command == ScanCommand::Position ? starts_with(line, scan.text) : line == scan.text;
+        if (found) return scan.command;
+    }
+    return ScanCommand::None;
+}
+
+bool scan_position_is_valid(std::string_view line) { return !position_cell(line).empty(); }
+
 void execute_scan(Battle& b) {
     BattleState& s = b.state;
     const std::string_view line = trim_spaces(s.current_line);
     const int heading = s.current().heading;
 
-    if (line == "scan perimeter") neighbour_scan(b, kNeighbourSteps);
-    else if (starts_with(line, "scan position")) neighbour_scan(b, position_cell(line));
-    else if (line == "cross scan") neighbour_scan(b, kCrossSteps);
-    else if (line == "corner scan") neighbour_scan(b, kCornerSteps);
-    else if (line == "scan forward") scan_line_of_sight(b, heading);
-    else if (line == "scan left") scan_line_of_sight(b, heading_left_of(heading));
-    else if (line == "scan right") scan_line_of_sight(b, heading_right_of(heading));
-    else if (line == "long range scan") long_range_scan(b);
-
+    switch (scan_command_of(line)) {
+        case ScanCommand::Perimeter: neighbour_scan(b, kNeighbourSteps); break;
+        case ScanCommand::Position: neighbour_scan(b, position_cell(line)); break;
+        case ScanCommand::Cross: neighbour_scan(b, kCrossSteps); break;
+        case ScanCommand::Corner: neighbour_scan(b, kCornerSteps); break;
+        case ScanCommand::Forward: scan_line_of_sight(b, heading); break;
+        case ScanCommand::Left: scan_line_of_sight(b, heading_left_of(heading)); break;
+        case ScanCommand::Right: scan_line_of_sight(b, heading_right_of(heading)); break;
+        case ScanCommand::LongRange: long_range_scan(b); break;
+        case ScanCommand::None: break;
+    }
     apply_final_result_rules(s);
 }
 

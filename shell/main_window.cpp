@@ -23,6 +23,9 @@
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
 #include "shell/debug_watch_overlay.h"
+#include "shell/develop_screen.h"
+#include "shell/help_overlay.h"
+#include "shell/help_pages.h"
 #include "shell/load_overlay.h"
 #include "shell/map_editor_screen.h"
 #include "shell/placeholder_screen.h"
@@ -80,10 +83,12 @@ void MainWindow::build() {
     setup_->set_folder(folder_);
     battle_mode_ = new BattleModeScreen(this);
     summary_ = new SummaryScreen(this);
-    develop_ = new PlaceholderScreen("Develop Mode", "Close", this);
+    develop_ = new DevelopScreen(b_, this);
+    develop_->set_folder(folder_);
     map_editor_ = new MapEditorScreen(b_, pictures_, this);
     load_ = new LoadOverlay(this);
-    help_ = new PlaceholderScreen("How to Play Cybrawl", "Close", this);
+    help_ = new HelpOverlay(this);
+    help_->set_folder(folder_);
     debug_watch_ = new DebugWatchOverlay(this);
     tournament_ = new TournamentPanel(this);
 
@@ -94,6 +99,9 @@ void MainWindow::build() {
     scenarios_->show_message = [this](const QString& text) { show_message(text); };
     scenarios_->ask_text = [this](const QString& prompt) { return QInputDialog::getText(this, "Cybrawl", prompt); };
     scenarios_->on_saved = [this] { enter_setup(); };
+    develop_->show_message = setup_->show_message;
+    develop_->on_password_refused = [this] { show_main_screen(setup_); };
+    setup_->on_ai_file_clicked = [this](const QString& name) { develop_->set_file_name(name); };
     setMinimumSize(twips_to_pixels(kMinimumWindowWidthTwips - kFrameWidthTwips),
                    twips_to_pixels(kMinimumWindowHeightTwips - kFrameHeightTwips));
     resize(twips_to_pixels(kInitialWindowWidthTwips - kFrameWidthTwips),
@@ -104,7 +112,7 @@ void MainWindow::connect_buttons() {
     connect(title_->start_button(), &QPushButton::clicked, this, &MainWindow::enter_setup);
 
     connect(setup_->start_button(), &QPushButton::clicked, this, &MainWindow::start_battle_clicked);
-    connect(setup_->develop_button(), &QPushButton::clicked, this, [this] { show_main_screen(develop_); });
+    connect(setup_->develop_button(), &QPushButton::clicked, this, &MainWindow::program_unit_ai_clicked);
     connect(setup_->last_summary_button(), &QPushButton::clicked, this, &MainWindow::show_summary);
     connect(setup_->map_editor_button(), &QPushButton::clicked, this, &MainWindow::open_map_editor);
     connect(setup_->tournament_button(), &QPushButton::clicked, this, [this] { show_overlay(tournament_); });
@@ -170,7 +178,8 @@ void MainWindow::start_up() {
     title_->load_pictures(pictures_);
     background_image_ = pictures_.picture("background.bmp");
     if (!background_image_.isNull()) background_->setPixmap(QPixmap::fromImage(background_image_));
-    // The two help texts join here once the help viewer exists.
+    develop_->load_reference();
+    help_->show_page(kPlayingHelpFile);
     setup_->start_button()->setEnabled(false);
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
@@ -219,6 +228,11 @@ void MainWindow::open_map_editor() {
     map_editor_open_ = true;
     show_main_screen(map_editor_);
     map_editor_->open(setup_->map_box()->text());
+}
+
+void MainWindow::program_unit_ai_clicked() {
+    show_main_screen(develop_);
+    if (!develop_->file_box()->text().trimmed().isEmpty()) develop_->load_file();
 }
 
 void MainWindow::show_battle_mode() {
@@ -318,6 +332,7 @@ void MainWindow::layout_screens() {
     const QRect text_area(left, top, twips_to_pixels(screen_w - 500), twips_to_pixels(screen_h - 1000));
     summary_->set_text_geometry(text_area);
     debug_watch_->set_text_geometry(text_area);
+    help_->set_text_geometry(text_area);
 }
 
 }  // namespace cybrawl::shell

@@ -19,6 +19,8 @@ namespace cybrawl::shell {
 
 class BattleModeScreen;
 class DebugWatchOverlay;
+class DevelopScreen;
+class HelpOverlay;
 class LoadOverlay;
 class MapEditorScreen;
 class PlaceholderScreen;
@@ -44,11 +46,11 @@ public:
     SetupScreen* setup_screen() const { return setup_; }
     BattleModeScreen* battle_mode_screen() const { return battle_mode_; }
     SummaryScreen* summary_screen() const { return summary_; }
-    PlaceholderScreen* develop_screen() const { return develop_; }
+    DevelopScreen* develop_screen() const { return develop_; }
     MapEditorScreen* map_editor_screen() const { return map_editor_; }
     ScenarioControls* scenarios() const { return scenarios_; }
     LoadOverlay* load_overlay() const { return load_; }
-    PlaceholderScreen* help_overlay() const { return help_; }
+    HelpOverlay* help_overlay() const { return help_; }
     DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
     TournamentPanel* tournament_overlay() const { return tournament_; }
     QLabel* background() const { return background_; }
@@ -65,6 +67,7 @@ public:
     void save_summary_clicked();
     void open_map_editor();  // "Map Editor" on the setup screen
     void start_tournament_clicked();  // "Start Tournament Battle" (tournament_play.cpp)
+    void program_unit_ai_clicked();  // "Program Unit AI"
 
     // Every message box of the game comes here; a test sets the hook to read them unattended.
     void show_message(const QString& text);
@@ -96,11 +99,11 @@ private:
     SetupScreen* setup_ = nullptr;
     BattleModeScreen* battle_mode_ = nullptr;
     SummaryScreen* summary_ = nullptr;
-    PlaceholderScreen* develop_ = nullptr;
+    DevelopScreen* develop_ = nullptr;
     MapEditorScreen* map_editor_ = nullptr;
     ScenarioControls* scenarios_ = nullptr;
     LoadOverlay* load_ = nullptr;
-    PlaceholderScreen* help_ = nullptr;
+    HelpOverlay* help_ = nullptr;
     DebugWatchOverlay* debug_watch_ = nullptr;
     TournamentPanel* tournament_ = nullptr;
 

@@ -45,9 +45,12 @@ QString prepare_working_folder(const QString& folder) {
     // The options start as the setup screen's design has them.
     for (const auto& [name, value] : {std::pair<const char*, bool>{"sound.dat", false}, {"name.dat", true}, {"map.dat", false}})
         if (!write_option_file(dir.filePath(name), value)) return QString("Cannot write ") + name + " into " + folder;
-    if (QFile::exists(":/assets/default.dat") &&
-        !copy_resource(":/assets/default.dat", dir.filePath("default.dat")))
-        return "Cannot copy default.dat into " + folder;
+    // The help pages too, so a player may edit them.
+    for (const char* name : {"default.dat", "help.rtf", "help2.rtf"}) {
+        const QString resource = QString(":/assets/") + name;
+        if (QFile::exists(resource) && !copy_resource(resource, dir.filePath(name)))
+            return QString("Cannot copy ") + name + " into " + folder;
+    }
     return {};
 }
 

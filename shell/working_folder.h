@@ -10,7 +10,7 @@ namespace cybrawl::shell {
 QString default_working_folder();
 
 // Creates `folder` when it does not exist yet and fills it with the built-in sample AI files,
-// maps, scenarios, default.dat and the three option files in the setup screen's design state. An existing folder is left as it is. Returns "" or a message.
+// maps, scenarios, default.dat, the two help pages and the three option files in the setup screen's design state. An existing folder is left as it is. Returns "" or a message.
 QString prepare_working_folder(const QString& folder);
 
 // The file `name` of `folder`, found without regard to letter case; "" when there is none.

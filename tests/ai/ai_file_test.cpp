@@ -171,3 +171,21 @@ TEST(WithAiExtension, AppendsOnlyWhenTheNameLacksIt) {
     EXPECT_EQ(with_ai_extension("RAMMER.AI"), "RAMMER.AI");
     EXPECT_EQ(with_ai_extension("my.ai.bak"), "my.ai.bak");
 }
+
+TEST(AiFilePassword, LastPasswordLineFromItsTenthCharacterOpensRegardlessOfCaseAndBlanks) {
+    struct Case { const char* what; std::vector<std::string> lines; const char* password; const char* opens; const char* refused; } cases[] = {
+        {"no password line", {"name Bot", "turn left"}, "", "anything", nullptr},
+        {"mixed case", {"  Password SeCret  "}, "SeCret", " SECRET ", "secrets"},
+        {"the last line wins", {"password first", "password second"}, "second", "SECOND", "first"},
+        {"no blank after the word", {"passwordXkey"}, "key", "KEY", "xkey"},
+        {"nine characters: empty password", {"password!"}, "", "whatever", nullptr},
+        {"shorter than the word", {"passwor"}, "", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string password = file_password(c.lines);
+        EXPECT_EQ(password, c.password);
+        EXPECT_TRUE(password_opens(password, c.opens));
+        if (c.refused) EXPECT_FALSE(password_opens(password, c.refused));
+    }
+}

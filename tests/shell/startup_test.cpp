@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "shell/debug_watch_overlay.h"
+#include "shell/help_overlay.h"
 #include "shell/load_overlay.h"
 #include "shell/map_editor_screen.h"
 #include "shell/picture_library.h"
@@ -97,13 +98,15 @@ void StartupTest::first_start_fills_a_new_folder_only() {
     const QStringList samples = QDir(QString(CYBRAWL_SOURCE_DIR) + "/samples").entryList({"*.ai"}, QDir::Files);
     QVERIFY(!samples.isEmpty());
     for (const QString& name : samples) QCOMPARE(read_file(folder + "/" + name), read_file(sample_path(name)));
-    QCOMPARE(read_file(folder + "/default.dat"), read_file(asset_path("default.dat")));
+    for (const char* name : {"default.dat", "help.rtf", "help2.rtf"})
+        QCOMPARE(read_file(folder + "/" + name), read_file(asset_path(name)));
     // The options start as the setup screen is designed: names shown, sound and snapshot off.
     QCOMPARE(read_file(folder + "/sound.dat"), QByteArray("off\r\n"));
     QCOMPARE(read_file(folder + "/name.dat"), QByteArray("on\r\n"));
     QCOMPARE(read_file(folder + "/map.dat"), QByteArray("off\r\n"));
     // The copies are the player's to edit.
     QVERIFY(QFileInfo(folder + "/default.dat").isWritable());
+    QVERIFY(QFileInfo(folder + "/help.rtf").isWritable());
 
     // A folder that exists is not touched again.
     QVERIFY(QFile::remove(folder + "/" + samples.first()));

@@ -1,0 +1,308 @@
+#include "ai/program_check.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "ai/actions.h"
+#include "ai/command_table.h"
+#include "ai/conditions.h"
+#include "ai/interpreter.h"
+#include "ai/line_fetch.h"
+#include "ai/line_words.h"
+#include "base/battle.h"
+#include "base/numbers.h"
+#include "base/text_lines.h"
+#include "effects/close_weapons.h"
+#include "effects/scanning.h"
+
+namespace cybrawl {
+
+namespace {
+
+// The messages, one per kind, in the order of ProblemKind; %1 and %2 take the details.
+constexpr std::string_view kMessages[] = {
+    "\"%1\" is not a command: the unit skips this line; check the spelling",
+    "\"if\" without \"then\": nothing runs; write \"if CONDITION then COMMAND\"",
+    "\"%1\" is no condition the unit knows, so it never holds; check the words before \"then\"",
+    "\"end if\" with no open block: remove it, or open the block with a line ending in \"then\"",
+    "the block opened here is never closed: add \"end if\" after its last line",
+    "more than 50 blocks are open here: close them with \"end if\"",
+    "\"goto %1\" finds no line \"%1:\": add the label or correct the name",
+    "\"goto %1\" does not find line %2: labels are matched as written, so write the label in lower case",
+    "\"goto %1\" does not find line %2: goto looks at lines 1 to 498 only; move the label up",
+    "label \"%1\" is also on line %2; goto always jumps to the first one, so rename this one",
+    "lines from 500 on are never executed (a program runs lines 1 to 499): move this code up",
+    "a program holds at most 1000 lines: the lines from here on cannot be loaded",
+    "this condition reads \"%1\" as the operator \"%2\": it takes one character, > < or =; for >=, <= or <> use \"if value\"",
+    "this condition reads \"%1\" as %2: it takes a number of one or two digits; for larger numbers use \"if value\"",
+    "\"%1\" is not an operator of \"if value\" (> < = <> >= <= => =<), so the test never holds",
+    "more than 100 words: the unit's turn fails on this line; shorten it",
+    "\"%1\" scans nothing: the scans are scan perimeter, scan position 1 to 8, cross scan, corner scan, "
+    "scan forward, scan left, scan right and long range scan",
+    "\"debug on\" traces this unit only when it is the watched one: give its battle-list number to the debug "
+    "unit box (cybrawl-cli battle --watch N)",
+};
+static_assert(std::size(kMessages) == static_cast<size_t>(ProblemKind::DebugOnlyWhenWatched) + 1);
+
+std::string message_of(ProblemKind kind, std::string_view first, std::string_view second) {
+    std::string text(kMessages[static_cast<size_t>(kind)]);
+    for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at)) {
+        std::string_view value = text[at + 1] == '1' ? first : text[at + 1] == '2' ? second : std::string_view("%");
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
+}
+
+// The neutral unit a line is read with: alive, fuelled, armed, in mid-map, its variables "0" so
+// that a word that reads one keeps its place in the line.
+constexpr int kBlockUnit = 1;  // follows the blocks through the program in text order
+constexpr int kLineUnit = 2;   // reads each line alone, outside any block
+constexpr int kOtherUnit = 3;  // what the enemy macros find
+
+void set_up_neutral_battle(Battle& b) {
+    BattleState& s = b.state;
+    s.cell_w = 207;
+    s.cell_h = 203;
+    s.max_damage = 10;
+    for (int slot : {kBlockUnit, kLineUnit, kOtherUnit}) {
+        Unit& u = s.unit(slot);
+        u.unit_ai_file = "checked";
+        u.pos_x = static_cast<int16_t>(s.cell_w * (slot == kOtherUnit ? 30 : 15));
+        u.pos_y = static_cast<int16_t>(s.cell_h * 15);
+        u.heading = kNorth;
+        u.fuel = 2500;
+        u.ammo = 30;
+        u.burn_rate = 1;
+        u.scan_result = "nothing";
+        u.unit_name = "#" + std::to_string(slot) + " checked";
+        for (int v = 1; v <= kVariableCount; ++v) u.program.variables[v] = "0";
+    }
+}
+
+class Checker {
+public:
+    Checker(const std::vector<std::string>& lines) : lines_(lines), b_(std::make_unique<Battle>()) {
+        set_up_neutral_battle(*b_);
+    }
+
+    std::vector<ProgramProblem> run();
+
+private:
+    void add(int line, ProblemKind kind, std::string_view first = {}, std::string_view second = {}) {
+        problems_.push_back({line, kind, message_of(kind, first, second)});
+    }
+    void check_labels(int count);
+    void follow_blocks(int n);
+    void check_line_alone(int n);
+    // One sweep over `line` as the command table sees it; a condition's command is swept in
+    // turn as if the test held. `consumed` is the mark the line starts with.
+    void sweep(int n, std::string_view line, int16_t consumed, int depth);
+    bool operator_trap(int n, std::string_view line, const CommandRowMatch& row);
+    void check_goto(int n, std::string_view line);
+
+    const std::vector<std::string>& lines_;
+    std::unique_ptr<Battle> b_;
+    std::vector<ProgramProblem> problems_;
+    std::vector<int> open_headers_;  // lines of the blocks open in text order
+    bool debug_noted_ = false;
+};
+
+std::string_view raw_line(const std::vector<std::string>& lines, int n) { return lines[static_cast<size_t>(n - 1)]; }
+
+void Checker::check_labels(int count) {
+    std::map<std::string_view, int> first_line;
+    for (int n = 1; n <= std::min(count, kLastLabelLine); ++n) {
+        std::string_view line = trim_spaces(raw_line(lines_, n));
+        if (line.size() < 2 || line.back() != ':') continue;
+        auto [at, inserted] = first_line.emplace(line, n);
+        if (!inserted) add(n, ProblemKind::DuplicateLabel, line, std::to_string(at->second));
+    }
+}
+
+void Checker::follow_blocks(int n) {
+    BattleState& s = b_->state;
+    s.current_unit = kBlockUnit;
+    AiProgram& p = s.current().program;
+    const int depth_before = p.if_depth;
+    p.program_counter = static_cast<int16_t>(n);
+    switch (fetch_line(*b_)) {
+        case FetchOutcome::UnmatchedEndIf: add(n, ProblemKind::UnmatchedEndIf); break;
+        case FetchOutcome::TooManyBlocks: add(n, ProblemKind::TooManyBlocks); break;
+        case FetchOutcome::TooManyWords: add(n, ProblemKind::TooManyWords); break;
+        case FetchOutcome::Fetched:
+        case FetchOutcome::NoLine:
+        case FetchOutcome::NoUnitFound: break;
+    }
+    // A label closes every block, "end if" the innermost, a line ending in "then" opens one.
+    if (p.if_depth == 0) open_headers_.clear();
+    else if (p.if_depth > depth_before) open_headers_.push_back(n);
+    else if (p.if_depth < depth_before && !open_headers_.empty()) open_headers_.pop_back();
+}
+
+void Checker::check_line_alone(int n) {
+    BattleState& s = b_->state;
+    s.current_unit = kLineUnit;
+    AiProgram& p = s.current().program;
+    for (std::string& header : p.if_stack) header.clear();
+    p.if_depth = 0;
+    p.program_counter = static_cast<int16_t>(n);
+    // "end if" fails here, where no block is open; the block unit has judged it already, and so
+    // it has a line too long to expand.
+    if (fetch_line(*b_) != FetchOutcome::Fetched) return;
+    const std::string line = s.current_line;
+    sweep(n, line, s.line_consumed, 0);
+}
+
+bool Checker::operator_trap(int n, std::string_view line, const CommandRowMatch& row) {
+    const OperatorReading reading = read_operator_form(line, row.compared);
+    // The words the player wrote after the head: the operator and the number.
+    std::string_view rest = trim_spaces(line.substr(row.literal.size()));
+    const size_t space = rest.find(' ');
+    const std::string_view op = rest.substr(0, space);
+    if (op.empty()) return false;
+    rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    const std::string_view number = rest.substr(0, rest.find(' '));
+    if (op.size() != 1 || op[0] != reading.op) {
+        add(n, ProblemKind::OperatorReadPartly, op, std::string_view(&reading.op, reading.op ? 1 : 0));
+        return true;
+    }
+    if (numeric_prefix(number) != reading.number) {
+        add(n, ProblemKind::NumberReadPartly, number, macro_text(static_cast<long long>(reading.number)));
+        return true;
+    }
+    return false;
+}
+
+void Checker::check_goto(int n, std::string_view line) {
+    const std::string_view raw = raw_line(lines_, n);
+    if (contains(raw, "~") || contains(raw, "#")) return;  // the label is computed while the battle runs
+    const std::string_view label = goto_label(line);
+    const AiProgram& p = b_->state.unit(kBlockUnit).program;
+    if (find_label(p, label) != 0) return;
+    const std::string wanted = std::string(label) + ":";
+    for (int k = 1; k <= static_cast<int>(lines_.size()); ++k) {
+        std::string_view candidate = trim_spaces(raw_line(lines_, k));
+        if (k <= kLastLabelLine && iequals_ascii(candidate, wanted))
+            return add(n, ProblemKind::LabelCase, label, std::to_string(k));
+        if (k > kLastLabelLine && candidate == wanted) return add(n, ProblemKind::LabelOutOfReach, label, std::to_string(k));
+    }
+    add(n, ProblemKind::MissingLabel, label);
+}
+
+void Checker::sweep(int n, std::string_view line, int16_t consumed, int depth) {
+    BattleState& s = b_->state;
+    const std::string_view trimmed = trim_spaces(line);
+    const std::vector<CommandRowMatch> rows = matching_command_rows(line);
+    bool matched = !rows.empty() || contains(line, "password");
+    bool condition = false;
+    bool jumps = false;
+    for (const CommandRowMatch& row : rows) {
+        std::string command;
+        switch (row.role) {
+            case CommandRole::Action:
+                if (row.literal == "debug on" && !debug_noted_) {
+                    debug_noted_ = true;
+                    add(n, ProblemKind::DebugOnlyWhenWatched);
+                }
+                break;
+            case CommandRole::Condition:
+                condition = true;
+                command = trim_spaces(fixed_head_command(line, row.literal));
+                break;
+            case CommandRole::OperatorCondition:
+                condition = true;
+                if (operator_trap(n, line, row)) return;
+                command = read_operator_form(line, row.compared).command;
+                break;
+            case CommandRole::ValueCondition:
+            case CommandRole::Math: {
+                condition = row.role == CommandRole::ValueCondition;
+                s.current_line = line;
+                int words = 0;
+                try {
+                    words = split_words(s);
+                } catch (const ExecutionFault&) {
+                    return add(n, ProblemKind::TooManyWords);
+                }
+                if (condition) {
+                    std::string_view op = trim_spaces(word_at(s, words, 4));
+                    if (!is_value_operator(op)) return add(n, ProblemKind::UnknownValueOperator, op);
+                    value_condition_command(s, words, command);
+                }
+                break;
+            }
+            case CommandRole::Goto:
+                jumps = true;
+                check_goto(n, line);
+                break;
+            case CommandRole::Scan: {
+                const ScanCommand scan = scan_command_of(trimmed);
+                // Conditions on the scan result and jumps to labels such as "scanner" come here too.
+                const bool alone = rows.size() == 1 && !starts_with(trimmed, "if ");
+                if (alone && (scan == ScanCommand::None || (scan == ScanCommand::Position && !scan_position_is_valid(trimmed))))
+                    add(n, ProblemKind::NoScan, trimmed);
+                break;
+            }
+        }
+        // A holding condition sweeps its command from the top; the line is shorter each time.
+        if (!command.empty() && depth < kIfStackSize) sweep(n, command, 0, depth + 1);
+    }
+    for (std::string_view weapon : kCloseWeaponCommands)
+        if (trimmed == weapon) matched = true;
+
+    const int16_t mark = recognition_mark(line, matched ? int16_t{kRecognised} : consumed);
+    // The label and the jump work whatever letters their names hold ('lift:', 'goto lift').
+    if (mark == kMissingThen && !contains(line, ":") && !jumps) return add(n, ProblemKind::MissingThen);
+    if (mark == kUnrecognised) {
+        // A line made of variables becomes its command only in the battle.
+        if (!contains(to_lower_ascii(raw_line(lines_, n)), "~v")) add(n, ProblemKind::Unrecognised, trimmed);
+        return;
+    }
+    if (!condition && starts_with(trimmed, "if ") && contains(trimmed, "then") && !contains(line, ":"))
+        add(n, ProblemKind::UnknownCondition, trim_spaces(trimmed.substr(0, trimmed.find("then"))));
+}
+
+std::vector<ProgramProblem> Checker::run() {
+    int count = static_cast<int>(lines_.size());
+    if (count > kProgramLines) {
+        add(kProgramLines + 1, ProblemKind::TooManyLines);
+        count = kProgramLines;
+    }
+    for (int slot : {kBlockUnit, kLineUnit})
+        for (int n = 1; n <= count; ++n) b_->state.unit(slot).program.program_lines[n] = raw_line(lines_, n);
+
+    check_labels(count);
+    for (int n = 1; n <= std::min(count, kLastExecutedLine); ++n) {
+        if (is_blank_or_comment(raw_line(lines_, n))) continue;
+        follow_blocks(n);
+        check_line_alone(n);
+    }
+    for (int header : open_headers_) add(header, ProblemKind::OpenBlock);
+    for (int n = kLastExecutedLine + 1; n <= count; ++n) {
+        if (!is_blank_or_comment(raw_line(lines_, n))) {
+            add(n, ProblemKind::NeverExecuted);
+            break;
+        }
+    }
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const ProgramProblem& a, const ProgramProblem& b) { return a.line < b.line; });
+    return std::move(problems_);
+}
+
+}  // namespace
+
+bool is_note(ProblemKind kind) { return kind == ProblemKind::DebugOnlyWhenWatched; }
+
+std::vector<ProgramProblem> check_program(const std::vector<std::string>& lines) { return Checker(lines).run(); }
+
+std::vector<std::string> program_text_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    std::string_view line;
+    while (next_text_line(text, pos, line)) lines.emplace_back(line);
+    return lines;
+}
+
+}  // namespace cybrawl

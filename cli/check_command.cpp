@@ -1,0 +1,86 @@
+// check: the program checker on the command line, one line per problem.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ai/ai_file.h"
+#include "ai/program_check.h"
+#include "base/file_paths.h"
+#include "base/numbers.h"
+#include "cli/commands.h"
+
+namespace cybrawl::cli {
+
+namespace {
+
+const char kCheckUsage[] = "usage: cybrawl-cli check PROGRAM...\n";
+const char kCheckHelp[] =
+    "Reads each PROGRAM as the interpreter would and prints one line per problem:\n"
+    "  FILE:LINE: message           something the unit will do wrong, worded as a fix\n"
+    "  FILE:LINE: note: message     worth knowing, not wrong\n"
+    "A name ending in .ai is read as an AI file, any other as plain program text.\n"
+    "Exit 0 when no program has a problem (notes aside), 1 when one has, 2 on a usage error or a\n"
+    "file that cannot be read (its message on stderr).\n";
+
+enum CheckExit { kClean = 0, kProblems = 1, kUnreadable = 2 };
+
+// The program's lines, or an error naming the file.
+struct ProgramLines {
+    std::vector<std::string> lines;
+    std::string error;
+};
+
+ProgramLines read_program(const std::string& path) {
+    ProgramLines program;
+    if (to_lower_ascii(path).ends_with(".ai")) {
+        DecodedAiFile file = decode_ai_file(path);
+        if (!file.ok) program.error = file.error;
+        program.lines = std::move(file.lines);
+        return program;
+    }
+    FileContent file = read_file(path);
+    if (!file.ok) program.error = file.error;
+    else program.lines = program_text_lines(file.bytes);
+    return program;
+}
+
+}  // namespace
+
+int run_check_command(const Args& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kCheckUsage, stdout);
+            std::fputs(kCheckHelp, stdout);
+            return kClean;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "cybrawl-cli check: unknown option '%s'\n%s", arg.c_str(), kCheckUsage);
+            return kUnreadable;
+        }
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "cybrawl-cli check: expected at least one program\n%s", kCheckUsage);
+        return kUnreadable;
+    }
+    int exit_code = kClean;
+    for (const std::string& path : args) {
+        ProgramLines program = read_program(path);
+        if (!program.error.empty()) {
+            std::fprintf(stderr, "cybrawl-cli check: %s\n", program.error.c_str());
+            exit_code = kUnreadable;
+            continue;
+        }
+        for (const ProgramProblem& problem : check_program(program.lines)) {
+            std::printf("%s:%d: %s%s\n", path.c_str(), problem.line, is_note(problem.kind) ? "note: " : "",
+                        problem.message.c_str());
+            if (!is_note(problem.kind) && exit_code == kClean) exit_code = kProblems;
+        }
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fputs("cybrawl-cli check: cannot write to stdout\n", stderr);
+        return kUnreadable;
+    }
+    return exit_code;
+}
+
+}  // namespace cybrawl::cli

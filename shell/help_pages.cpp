@@ -1,0 +1,50 @@
+#include "shell/help_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
+
+#include "shell/rtf_reader.h"
+#include "shell/working_folder.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+// A help page bigger than this is refused unread.
+constexpr qint64 kLargestHelpFile = 16 * 1024 * 1024;
+
+const QString kBuiltInPrefix = ":/assets/";
+
+}  // namespace
+
+HelpLoadResult load_help_page(const QString& folder, const QString& name, QTextDocument* document) {
+    HelpLoadResult result;
+    result.source = asset_source(folder, name);
+    if (result.source.isEmpty()) {
+        result.outcome = HelpLoad::Missing;
+        result.message = name + " was not found in " + QDir::toNativeSeparators(folder);
+        document->setPlainText(result.message);
+        return result;
+    }
+    QFile file(result.source);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestHelpFile) {
+        result.outcome = HelpLoad::Unreadable;
+        result.message = file.isOpen() ? "Cannot read " + result.source + ": larger than 16 MB"
+                                       : "Cannot read " + result.source + ": " + file.errorString();
+        document->setPlainText(result.message);
+        return result;
+    }
+    result.outcome = result.source.startsWith(kBuiltInPrefix) ? HelpLoad::BuiltIn : HelpLoad::FromFolder;
+    const RtfReadResult read = read_rtf(file.readAll(), document);
+    if (!read.complete) result.message = result.source + ": " + read.problem;
+    return result;
+}
+
+void show_builtin_reference(QTextDocument* document) {
+    QFile file(kBuiltInPrefix + kLanguageHelpFile);
+    if (file.open(QIODevice::ReadOnly)) read_rtf(file.readAll(), document);
+    else document->setPlainText("AI Command Language:");
+}
+
+}  // namespace cybrawl::shell
