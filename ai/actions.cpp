@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ai/program_limits.h"
 #include "ai/unit_costs.h"
 #include "base/battle_display.h"
 #include "base/battle_sound.h"
@@ -59,7 +60,9 @@ void assign_command(Battle& b) {
     if (name.size() != 2 || name[0] != 'v' || name[1] < '0' || name[1] > '9') return;
     int entry = name[1] == '0' ? 10 : name[1] - '0';
     // Character 10 is skipped whatever it is; the value is the rest, unchanged.
-    s.current().program.variables[entry].assign(from_character(line, 11));
+    std::string_view value = from_character(line, 11);
+    if (value.size() > kMaxVariableLength) throw ExecutionFault("variable text too long");
+    s.current().program.variables[entry].assign(value);
 }
 
 void launch_missile(Turn& t) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/program_limits.h"
 #include "base/battle_state.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
@@ -61,6 +62,9 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
                 result.lines.push_back(std::move(current));
                 current.clear();
             } else if (code != 10) {
+                if (current.size() == kMaxProgramLineLength)
+                    return damaged(path, "program line " + std::to_string(result.lines.size() + 1) + " is longer than " +
+                                             std::to_string(kMaxProgramLineLength) + " characters");
                 current += static_cast<char>(static_cast<unsigned char>(code));
             }
         }
@@ -71,7 +75,7 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
 }
 
 DecodedAiFile decode_ai_file(const std::string& path) {
-    FileContent file = read_file(path);
+    FileContent file = read_file(path, kMaxAiFileBytes);
     if (!file.ok) {
         DecodedAiFile result;
         result.error = file.error;

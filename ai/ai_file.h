@@ -13,6 +13,10 @@ namespace cybrawl {
 // Added to the key K (1..20) on the key line; the reader subtracts it.
 constexpr int kAiKeyOffset = 317;
 
+// Larger than the longest program an AI file can hold (1000 lines of the longest program line,
+// four characters a code, with line ends), so only damaged or hostile files meet it.
+constexpr size_t kMaxAiFileBytes = 8 * 1024 * 1024;
+
 struct DecodedAiFile {
     bool ok = false;
     std::string error;                 // "File not found: PATH" or a message naming the damage

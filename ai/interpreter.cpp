@@ -128,6 +128,7 @@ void execute_line(Battle& b) {
 
     Turn turn{b, is_watched_unit(b, slot)};
     try {
+        if (s.line_too_long) throw ExecutionFault("line too long");
         Flow flow;
         do {
             flow = sweep(turn);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ai/macro_expansion.h"
+#include "ai/program_limits.h"
 #include "base/debug_trace.h"
 #include "base/numbers.h"
 
@@ -74,6 +75,14 @@ bool select_line(BattleState& s, AiProgram& p) {
     return false;
 }
 
+// A line past the length limit is cut just past it: it will only fault, and no later step of the
+// fetch then costs more than a line within the limit.
+void keep_within_limit(BattleState& s, std::string& line) {
+    if (line.size() <= kMaxExecutedLineLength) return;
+    s.line_too_long = true;
+    line.resize(kMaxExecutedLineLength + 1);
+}
+
 // Blocks: a label closes every open block, "end if" closes one, a line ending in "then" opens one;
 // inside a block the line is prefixed with its header.
 FetchOutcome apply_blocks(BattleState& s, AiProgram& p) {
@@ -96,7 +105,10 @@ FetchOutcome apply_blocks(BattleState& s, AiProgram& p) {
         line.insert(0, 1, ' ');
         line.insert(0, p.if_stack[p.if_depth]);
     }
-    if (ends_in_then(line)) {
+    // A header cut at the limit still opens its block, so every line inside it faults too.
+    const bool opens_block = ends_in_then(line);
+    keep_within_limit(s, line);
+    if (opens_block) {
         for (int i = 1; i <= kIfStackSize; ++i) {
             if (trim_spaces(p.if_stack[i]).empty()) {
                 p.if_stack[i] = line;
@@ -116,6 +128,7 @@ FetchOutcome expand_line(Battle& b) {
     line += ' ';  // every space ends a word, so the last word ends too
     int words = 0;
     size_t start = 0;
+    size_t expanded = 0;
     for (size_t space = line.find(' '); space != std::string::npos; space = line.find(' ', start)) {
         std::string_view word(line.data() + start, space - start);
         start = space + 1;
@@ -128,12 +141,15 @@ FetchOutcome expand_line(Battle& b) {
         std::string& token = s.token_buffer[++words];
         token.assign(word);
         if (!expand_word(b, token)) return FetchOutcome::NoUnitFound;
+        expanded += 1 + token.size();
+        if (expanded > kMaxExecutedLineLength) break;  // the line will fault; the rest only lengthens it
     }
     line.clear();
     for (int i = 1; i <= words; ++i) {
         line += ' ';
         line += s.token_buffer[i];
     }
+    keep_within_limit(s, line);
     return FetchOutcome::Fetched;
 }
 
@@ -178,14 +194,25 @@ FetchOutcome fetch_line(Battle& b) {
     AiProgram& p = u.program;
 
     s.line_consumed = 0;
+    s.line_too_long = false;
     if (!select_line(s, p)) return FetchOutcome::NoLine;
 
     std::string& line = s.current_line;  // worked on in place as the line L
     collapse_spaces(line, true);
     if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
+    keep_within_limit(s, line);
+    // A line past the limit only faults when it runs: nothing more is done to it.
+    if (s.line_too_long) {
+        trim_and_lower(line);
+        return FetchOutcome::Fetched;
+    }
     collapse_spaces(line, false);
     if (contains(line, "~") || contains(line, "#")) {
         if (FetchOutcome expanded = expand_line(b); expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
+    }
+    if (s.line_too_long) {
+        trim_and_lower(line);
+        return FetchOutcome::Fetched;
     }
     apply_directives(s, u);
     trim_and_lower(line);

@@ -11,6 +11,15 @@ namespace {
 // Program lines cleared before each load; entries above stay from earlier battles.
 constexpr int kClearedProgramLines = 500;
 
+// Blank and comment lines are only ever skipped, never shown or executed, so they are kept in
+// their shortest form: looking past them then costs the same whatever their length.
+std::string shortest_skipped_form(std::string line) {
+    std::string_view trimmed = trim_spaces(line);
+    if (trimmed.empty()) return {};
+    if (trimmed.front() == ';') return ";";
+    return line;
+}
+
 }  // namespace
 
 ProgramLoadResult load_ai_files(Battle& b) {
@@ -36,7 +45,7 @@ ProgramLoadResult load_ai_files(Battle& b) {
             b.port->show_screen(Screen::Setup);
             return {false, unit.unit_ai_file, file.error};
         }
-        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = std::move(file.lines[k]);
+        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = shortest_skipped_form(std::move(file.lines[k]));
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);

@@ -95,6 +95,7 @@ struct BattleState {
     std::string debug_message;
     std::array<std::string, kTokenCount + 1> token_buffer;              // 1..100
     int16_t line_consumed = 0;
+    bool line_too_long = false;  // the fetched line passed its length limit: executing it faults
     int16_t missile_impact = 0;
     int16_t sound_request = 0;
     int16_t nearest_enemy = 0;

@@ -13,17 +13,30 @@ namespace cybrawl {
 // is folder/name, so the caller's open fails with that path in its message.
 std::string resolve_path(const std::string& folder, const std::string& name);
 
+// Readers refuse files above their size so damaged or hostile input cannot take all the memory.
+// Readers of small formats pass a smaller limit of their own.
+constexpr size_t kMaxReadBytes = 64 * 1024 * 1024;
+
 // The whole content of a file. `error` is "" on success, otherwise one line naming the file and the
-// reason: "File not found: PATH" when it does not exist, "Cannot read PATH: REASON" otherwise.
+// reason: "File not found: PATH" when it does not exist, "Cannot read PATH: REASON" otherwise
+// (also for anything but a regular file, such as a FIFO or a device, which is never waited on, and
+// for a file larger than `max_bytes`).
 struct FileContent {
     bool ok = false;
     std::string bytes;
     std::string error;
 };
-FileContent read_file(const std::string& path);
+FileContent read_file(const std::string& path, size_t max_bytes = kMaxReadBytes);
 
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so a failed save never
-// destroys the old file. Returns "" or "Cannot write PATH: REASON".
+// The one safe save. Writes `bytes` to a new temporary file with an unpredictable name beside the
+// target (created exclusively, never through a link), flushes and syncs it, then renames it over
+// the target, so a failed save leaves the old file byte for byte as it was. A target that is a
+// symbolic link is saved through to the file it names; a target that is not a regular file (a
+// folder, a device, a FIFO) or is read-only is refused; the target's permissions are kept.
+// Returns "" or "Cannot write PATH: REASON".
 std::string write_file_atomically(const std::string& path, std::string_view bytes);
+
+// Appends `bytes` to the file (created when missing) as a safe save of old content plus new.
+std::string append_file_atomically(const std::string& path, std::string_view bytes);
 
 }  // namespace cybrawl

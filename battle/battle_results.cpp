@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "base/file_paths.h"
 #include "base/numbers.h"
@@ -113,14 +112,6 @@ void rank_units(Battle& b, const std::array<long long, kMaxUnits + 1>& final_sco
     }
 }
 
-// Appending has nothing to lose on failure, so it writes the file in place.
-std::string append_to_file(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return "Cannot append to " + path;
-    return {};
-}
-
 }  // namespace
 
 void finish_battle(Battle& b) {
@@ -156,7 +147,7 @@ std::string append_to_tournament_file(const std::string& working_folder, const s
                                       std::string_view summary_text) {
     std::string bytes(summary_text);
     bytes += "\r\n";
-    return append_to_file(resolve_path(working_folder, file_name), bytes);
+    return append_file_atomically(resolve_path(working_folder, file_name), bytes);
 }
 
 std::string save_summary(const Battle& b, const std::string& path) {

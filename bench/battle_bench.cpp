@@ -2,9 +2,13 @@
 // default map, with the do-nothing port the command line uses.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "ai/ai_file.h"
+#include "ai/program_limits.h"
 #include "base/battle.h"
 #include "battle/battle_start.h"
 
@@ -33,10 +37,65 @@ void run_battles(benchmark::State& state, const std::vector<std::string>& entrie
         benchmark::Counter(static_cast<double>(unit_turns), benchmark::Counter::kAvgIterations);
 }
 
+// Time per pass of ten units, to set programs written to cost the most within the length limits
+// beside the samples.
+void run_passes(benchmark::State& state, const std::string& folder, const std::vector<std::string>& entries) {
+    Battle b;
+    b.working_folder = folder;
+    b.settings.starting_fuel = "200";  // 2000 passes, so loading the programs weighs little
+    for (size_t i = 0; i < entries.size(); ++i) b.battle_list[i] = entries[i];
+    long long passes = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        b.rng.seed(seed++);
+        start_battle(b);
+        passes += b.pass_count;
+    }
+    state.counters["s_per_pass"] =
+        benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Hostile programs at the limits, written once into a temporary folder.
+const std::string& hostile_folder() {
+    static const std::string folder = [] {
+        std::string path = (std::filesystem::temp_directory_path() / "cybrawl-bench-hostile").string();
+        std::filesystem::create_directories(path);
+        const std::string half(kMaxVariableLength - 9, 'x');
+        const std::string header = "if value 1" + std::string(300, '0') + " > 0 then";
+        // Loading keeps skipped lines in their shortest form, so short ones cost as much as the
+        // longest and keep the loading out of the figure.
+        std::string skipped_lines;
+        for (int i = 0; i < 998; ++i) skipped_lines += ";\r\n";
+        const std::vector<std::pair<std::string, std::string>> programs = {
+            // A full variable doubled into a line at the limit every other pass.
+            {"expander.ai", "assign v1 " + half + "\r\na:\r\nassign v2 ~v1 ~v1\r\ngoto a\r\n"},
+            // Three headers of a third of the limit each, with a scan inside.
+            {"nested.ai", header + "\r\n" + header + "\r\n" + header + "\r\nscan perimeter\r\nend if\r\nend if\r\nend if\r\n"},
+            // Nothing to execute but a thousand lines to look past.
+            {"skipped.ai", skipped_lines},
+        };
+        for (const auto& [name, text] : programs)
+            std::ofstream(path + "/" + name, std::ios::binary) << encode_ai_text(text, 5);
+        return path;
+    }();
+    return folder;
+}
+
 void BM_TenUnitBattle(benchmark::State& state) { run_battles(state, kTenUnits); }
 void BM_TwoUnitBattle(benchmark::State& state) { run_battles(state, kTwoUnits); }
 
+void BM_PassOfSamples(benchmark::State& state) {
+    run_passes(state, std::string(CYBRAWL_SOURCE_DIR) + "/samples", kTenUnits);
+}
+void BM_PassOfHostile(benchmark::State& state, const std::string& program) {
+    run_passes(state, hostile_folder(), std::vector<std::string>(kMaxUnits, program));
+}
+
 BENCHMARK(BM_TenUnitBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassOfSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PassOfHostile, expander, std::string("expander.ai"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PassOfHostile, nested, std::string("nested.ai"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PassOfHostile, skipped, std::string("skipped.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoUnitBattle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

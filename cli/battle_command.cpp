@@ -40,7 +40,8 @@ const char kBattleUsage[] =
     "  --tournament       play it as a battle of a tournament plays it (every other unit scans as an\n"
     "                     enemy); the summary goes to no file unless --summary asks\n"
     "stdout: the battle summary (CR LF line ends)\n"
-    "exit: 0 a battle was played; 1 a file could not be read or the map failed its check; 2 usage error\n";
+    "exit: 0 a battle was played; 1 a file could not be read, the map failed its check, the password\n"
+    "      check stopped the battle, or stdout or a file could not be written; 2 usage error\n";
 
 // The window's message boxes during the passes become lines on stderr. A load that fails is
 // reported from the battle's outcome instead, with the file named.
@@ -137,6 +138,8 @@ int parse_options(const Args& args, Options& o) {
                    a == "--watch" || a == "--password" || a == "--trace" || a == "--summary" || a == "--seed" ||
                    a == "--scenario") {
             if (!value(text)) return usage_error(a + " needs a value", true);
+            if (text.empty() && (a == "--map" || a == "--trace" || a == "--summary"))
+                return usage_error(a + " needs a file name, got an empty one", false);
             if (a == "--dir") o.folder = text;
             if (a == "--map") { o.settings.map_file = text; o.map_given = true; }
             if (a == "--ammo") { o.settings.starting_ammo = text; o.ammo_given = true; }
@@ -158,6 +161,8 @@ int parse_options(const Args& args, Options& o) {
                 return usage_error("--picture needs two numbers, got '" + w + "' '" + h + "'", false);
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
             return usage_error("unknown option '" + a + "'", true);
+        } else if (a.empty()) {
+            return usage_error("an AI file name is empty (use '-' for an empty battle-list position)", false);
         } else {
             o.entries.push_back(a == "-" ? std::string() : a);
         }
@@ -229,10 +234,14 @@ int run_battle_command(const Args& args) {
         return 1;
     }
 
-    std::fwrite(b.summary_text.data(), 1, b.summary_text.size(), stdout);
-    std::fflush(stdout);
-
     int code = 0;
+    std::fwrite(b.summary_text.data(), 1, b.summary_text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("cybrawl-cli battle: cannot write the summary to stdout\n", stderr);
+        code = 1;
+    }
+    // The password check stopped it: the game's message is on stderr, the summary on stdout.
+    if (outcome.result == BattleResult::Stopped && outcome.stopped_by == StopReason::PasswordMismatch) code = 1;
     // Output files named on the command line are taken from the current directory.
     if (!o.trace_file.empty() && !write_output(o.trace_file, b.debug_watch)) code = 1;
     if (!o.summary_file.empty()) {

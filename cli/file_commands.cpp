@@ -55,6 +55,13 @@ int check_operands(const Command& command, const Args& args) {
             return 2;
         }
     }
+    for (const std::string& arg : args) {
+        if (arg.empty()) {
+            std::fprintf(stderr, "cybrawl-cli %s: a file name is empty\n", command.name);
+            print_usage(command, stderr, false);
+            return 2;
+        }
+    }
     if (args.size() != command.operand_count) {
         std::fprintf(stderr, "cybrawl-cli %s: expected %zu file name%s, got %zu\n", command.name,
                      command.operand_count, command.operand_count == 1 ? "" : "s", args.size());
@@ -105,7 +112,7 @@ int run_decode_command(const Args& args) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputs("\r\n", stdout);
     }
-    return std::fflush(stdout) == 0 ? 0 : fail(kDecode, "cannot write the program text to stdout");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : fail(kDecode, "cannot write the program text to stdout");
 }
 
 int run_sign_map_command(const Args& args) {

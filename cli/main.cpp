@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "cli/commands.h"
@@ -17,9 +19,7 @@ const char kUsage[] =
     "  check-map FILE              exit 0 when the map's checksum holds\n"
     "run 'cybrawl-cli COMMAND --help' for a command's options\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     using namespace cybrawl::cli;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
@@ -40,4 +40,25 @@ int main(int argc, char** argv) {
     if (command == "check-map") return run_check_map_command(args);
     std::fprintf(stderr, "cybrawl-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
+}
+
+}  // namespace
+
+// Whatever escapes a command ends it with one line and exit 1, never an abort.
+int main(int argc, char** argv) {
+    try {
+        int code = run(argc, argv);
+        if (std::fflush(stdout) != 0 && code == 0) {
+            std::fputs("cybrawl-cli: cannot write to stdout\n", stderr);
+            return 1;
+        }
+        return code;
+    } catch (const std::bad_alloc&) {
+        std::fputs("cybrawl-cli: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cybrawl-cli: %s\n", e.what());
+    } catch (...) {
+        std::fputs("cybrawl-cli: unexpected failure\n", stderr);
+    }
+    return 1;
 }

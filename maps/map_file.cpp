@@ -47,7 +47,7 @@ MapText read_map_text(std::string_view bytes) {
 
 MapFile read_map_file(const std::string& path) {
     MapFile result;
-    FileContent file = read_file(path);
+    FileContent file = read_file(path, kMaxMapFileBytes);
     if (!file.ok) {
         result.error = file.error;
         return result;

@@ -19,6 +19,9 @@ struct MapText {
 // Reads a map file's bytes (CR LF or LF line ends).
 MapText read_map_text(std::string_view bytes);
 
+// A map is about 1.5 KB; a file far above that is not a map.
+constexpr size_t kMaxMapFileBytes = 1024 * 1024;
+
 struct MapFile {
     bool ok = false;
     MapText map;

@@ -1,8 +1,8 @@
 #include "shell/option_files.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "base/file_paths.h"
 #include "base/numbers.h"
 
 namespace cybrawl::shell {
@@ -20,10 +20,7 @@ OptionValue read_option_file(const QString& path) {
 }
 
 bool write_option_file(const QString& path, bool on) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(on ? "on\r\n" : "off\r\n");
-    return file.commit();
+    return write_file_atomically(QFile::encodeName(path).toStdString(), on ? "on\r\n" : "off\r\n").empty();
 }
 
 }  // namespace cybrawl::shell

@@ -2,6 +2,10 @@
 
 #include "shell/option_files.h"
 
+#include <string_view>
+
+#include "base/file_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +16,14 @@ QString default_working_folder() { return QDir::home().filePath("Cybrawl"); }
 
 namespace {
 
+// Written by the game's one safe save, so the player's copies are plain editable files.
 bool copy_resource(const QString& resource, const QString& target) {
-    if (!QFile::copy(resource, target)) return false;
-    // Resources are read-only; the player's copies must be editable.
-    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                             QFile::ReadOther);
+    QFile in(resource);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    return write_file_atomically(QFile::encodeName(target).toStdString(),
+                                 std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))
+        .empty();
 }
 
 // Letter case is folded for ASCII letters only, as everywhere in the game.

@@ -107,3 +107,16 @@ TEST_F(ProgramLoading, ALongProgramFillsBeyondFiveHundredLines) {
     EXPECT_EQ(line(1, 602), "old");  // beyond it, an earlier battle's lines stay
     EXPECT_EQ(b.state.battle_list_count, 1);
 }
+
+// Skipped lines cost the fetch the same whatever their length, because they load short.
+TEST_F(ProgramLoading, BlankAndCommentLinesLoadInTheirShortestForm) {
+    const std::string blank(1000, ' ');
+    const std::string comment = "   ; " + std::string(900, 'c');
+    dir.write("skips.ai", encode_ai_text("beep\r\n" + blank + "\r\n" + comment + "\r\n\tx\r\n  move forward  ", 3));
+    b.state.unit(1).unit_ai_file = "skips.ai";
+    load_ai_files(b);
+    EXPECT_EQ(line(1, 2), "");
+    EXPECT_EQ(line(1, 3), ";");
+    EXPECT_EQ(line(1, 4), "\tx") << "a tab is no blank";
+    EXPECT_EQ(line(1, 5), "  move forward") << "executed lines stay as decoded";
+}

@@ -150,7 +150,7 @@ TEST_F(BattleCommandTest, DebugDisplayStopsABattleWhosePasswordDiffers) {
     EXPECT_NE(matching.out.find("Click: 250 AI #1 runs out of fuel"), std::string::npos);
 
     CliRun differing = run(args + "other");
-    EXPECT_EQ(differing.exit_code, 0);
+    EXPECT_EQ(differing.exit_code, 1) << "a stopped battle is no success";
     EXPECT_EQ(differing.err, "Debug on: Password Required! Security and file passwords do not match.\n");
     EXPECT_NE(differing.out.find("End of Battle sequence"), std::string::npos);
     EXPECT_EQ(differing.out.find("runs out of fuel"), std::string::npos);

@@ -1,0 +1,78 @@
+// Whole battles of fuzzed programs on a fuzzed map, with little fuel so each one is short.
+// Input: one control byte, the map's bytes, a NUL, program A's text, a NUL, program B's text.
+// Control bits 0-1: units - 2; bit 2: play the map as given (usually failing its check) instead
+// of as the map editor would save it; bits 3-5: fuel - 1 (a pass in ten burns one); bit 6: each
+// program loops back to its top instead of running on through the empty lines to line 998 (which
+// costs a thousand skipped lines a turn and would slow the search tenfold); bit 7: the debug
+// display's password check on.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "ai/ai_file.h"
+#include "base/battle.h"
+#include "battle/battle_start.h"
+#include "maps/map_file.h"
+
+namespace {
+
+const std::string& scratch_folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/cybrawl-battle-fuzz-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        return std::string(pattern);
+    }();
+    return folder;
+}
+
+void write(const std::string& name, std::string_view bytes) {
+    std::ofstream out(scratch_folder() + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::abort();
+}
+
+std::string_view next_part(std::string_view& rest) {
+    size_t end = rest.find('\0');
+    std::string_view part = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return part;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t control = data[0];
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string_view map = next_part(rest);
+    std::string_view program_a = next_part(rest);
+    std::string_view program_b = rest;
+
+    const bool map_as_given = (control & 4) != 0;
+    write("fuzz.map", map_as_given ? std::string(map)
+                                   : cybrawl::map_file_text(cybrawl::editor_codes(cybrawl::read_map_text(map))));
+    const bool looped = (control & 64) != 0;
+    auto program = [&](std::string_view text) {
+        return looped ? "fuzz_top:\r\n" + std::string(text) + "\r\ngoto fuzz_top" : std::string(text);
+    };
+    write("a.ai", cybrawl::encode_ai_text(program(program_a), 7));
+    write("b.ai", cybrawl::encode_ai_text(program(program_b), 13));
+
+    cybrawl::Battle b;
+    b.working_folder = scratch_folder();
+    b.settings.map_file = "fuzz.map";
+    b.settings.starting_fuel = std::to_string(1 + ((control >> 3) & 7));
+    b.settings.debug_unit = "1";
+    b.settings.debug_display = (control & 128) != 0;
+    b.settings.security_password = "fuzz";
+    const int units = 2 + (control & 3);
+    for (int k = 0; k < units; ++k) b.battle_list[k] = k % 2 == 0 ? "a.ai" : "b.ai";
+    b.state.battle_list_count = static_cast<int16_t>(units);
+    cybrawl::start_battle(b);
+    return 0;
+}
