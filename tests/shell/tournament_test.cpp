@@ -90,7 +90,7 @@ void TournamentTest::the_panel_holds_its_controls() {
     QCOMPARE(panel->title(), QString("Tournament Mode"));
     QVERIFY(panel->save_box()->isChecked());
     QCOMPARE(panel->file_box()->text(), QString("contest.txt"));
-    QVERIFY(!panel->print_button()->isEnabled());
+    QVERIFY(panel->print_button()->isEnabled());
     QCOMPARE(panel->size_bar()->minimum(), 2);
     QCOMPARE(panel->size_bar()->maximum(), 10);
     QCOMPARE(panel->size_label()->text(), QString("2"));
