@@ -16,6 +16,7 @@
 #include "shell/battle_picture.h"
 #include "shell/debug_watch_overlay.h"
 #include "shell/main_window.h"
+#include "shell/map_editor_screen.h"
 #include "shell/setup_screen.h"
 #include "shell/title_screen.h"
 #include "shell/working_folder.h"
@@ -97,10 +98,25 @@ const ScreenStage kScreens[] = {
          shot = w.grab();
      }},
     {"develop", {}},
-    {"editor", {}},
+    {"editor",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         w.open_map_editor();
+         w.map_editor_screen()->options_button()->click();  // the palette open
+         shot = w.grab();
+     }},
     {"tournament", {}},
     {"help", {}},
-    {"scenarios", {}},
+    {"scenarios",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         QListWidget* list = w.setup_screen()->scenario_list();
+         if (list->count() > 0) {
+             list->setCurrentRow(0);
+             emit list->itemClicked(list->item(0));
+         }
+         shot = w.grab();
+     }},
 };
 
 }  // namespace
