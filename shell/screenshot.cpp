@@ -63,6 +63,13 @@ void show_fixed_summary(MainWindow& w) {
     w.leave_finished_battle();
 }
 
+// A screen as it comes up from its button on the setup screen.
+QPixmap opened_from_setup(MainWindow& w, QPushButton* (SetupScreen::*button)() const) {
+    w.enter_setup();
+    (w.setup_screen()->*button)()->click();
+    return w.grab();
+}
+
 using Stage = std::function<void(MainWindow&, QPixmap&)>;
 
 struct ScreenStage {
@@ -97,7 +104,7 @@ const ScreenStage kScreens[] = {
          w.show_overlay(w.debug_watch_overlay());
          shot = w.grab();
      }},
-    {"develop", {}},
+    {"develop", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::develop_button); }},
     {"editor",
      [](MainWindow& w, QPixmap& shot) {
          w.enter_setup();
@@ -105,8 +112,8 @@ const ScreenStage kScreens[] = {
          w.map_editor_screen()->options_button()->click();  // the palette open
          shot = w.grab();
      }},
-    {"tournament", {}},
-    {"help", {}},
+    {"tournament", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::tournament_button); }},
+    {"help", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::help_button); }},
     {"scenarios",
      [](MainWindow& w, QPixmap& shot) {
          w.enter_setup();
