@@ -32,10 +32,7 @@ int read_number_file(const QString& path, int low, int high, int fallback) {
 }
 
 bool write_number_file(const QString& path, int value) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QByteArray::number(value) + "\r\n");
-    return file.commit();
+    return write_file_atomically(QFile::encodeName(path).toStdString(), std::to_string(value) + "\r\n").empty();
 }
 
 }  // namespace cybrawl::shell
