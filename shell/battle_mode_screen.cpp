@@ -15,6 +15,27 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     cancel_ = new QPushButton("Cancel Battle", this);
     cancel_->setFocusPolicy(Qt::NoFocus);  // keys belong to the battle picture
 
+    // Keys stay with the battle picture: Space pauses, Esc cancels.
+    pause_panel_ = new QWidget(this);
+    auto* pause_row = new QHBoxLayout(pause_panel_);
+    pause_row->setContentsMargins(0, 0, 0, 0);
+    pause_ = new QPushButton("Pause", pause_panel_);
+    pause_->setObjectName("pause_button");
+    step_ = new QPushButton("Step", pause_panel_);
+    step_->setObjectName("step_button");
+    debug_watch_ = new QPushButton("Debug Watch", pause_panel_);
+    debug_watch_->setObjectName("battle_debug_watch_button");
+    pass_ = new QLabel(pause_panel_);
+    pass_->setObjectName("pass_label");
+    pass_->setMinimumWidth(110);
+    for (QPushButton* button : {pause_, step_, debug_watch_}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        pause_row->addWidget(button);
+    }
+    pause_row->addWidget(pass_);
+    show_paused(false);
+    show_pass(kNoPassesYet);
+
     // Beyond the original, which ran as fast as its machine drew.
     speed_panel_ = new QWidget(this);
     auto* row = new QHBoxLayout(speed_panel_);
@@ -31,6 +52,16 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     row->addWidget(new QLabel("Fastest", speed_panel_));
 }
 
+void BattleModeScreen::show_paused(bool paused) {
+    pause_->setText(paused ? "Resume" : "Pause");
+    step_->setEnabled(paused);
+    debug_watch_->setEnabled(paused);
+}
+
+void BattleModeScreen::show_pass(const std::string& passes) {
+    pass_->setText(QString::fromLatin1(passes.data(), static_cast<qsizetype>(passes.size())));
+}
+
 void BattleModeScreen::set_picture_geometry(const QRect& rect) {
     picture_->setGeometry(rect);
     place_controls();
@@ -43,6 +74,9 @@ void BattleModeScreen::place_controls() {
     const int top = picture.bottom() + 6;
     const QSize cancel = cancel_->sizeHint() + QSize(24, 0);
     cancel_->setGeometry(picture.left(), top, cancel.width(), cancel.height());
+    const QSize pause = pause_panel_->sizeHint();
+    pause_panel_->setGeometry(picture.left() + cancel.width() + 16, top + (cancel.height() - pause.height()) / 2,
+                              pause.width(), pause.height());
     const QSize speed = speed_panel_->sizeHint();
     speed_panel_->setGeometry(picture.right() - speed.width(), top + (cancel.height() - speed.height()) / 2,
                               speed.width(), speed.height());

@@ -1,8 +1,11 @@
-// "Battle Mode": the battle picture, "Cancel Battle" and the speed control.
+// "Battle Mode": the battle picture, "Cancel Battle", pausing and stepping, and the speed control.
 #pragma once
 
 #include <QGroupBox>
 
+#include <string>
+
+class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -19,6 +22,16 @@ public:
 
     BattlePicture* picture() const { return picture_; }
     QPushButton* cancel_button() const { return cancel_; }
+    // Beyond the original: "Pause"/"Resume", "Step" (one pass while paused), the Debug Watch
+    // while paused, and the number of passes played.
+    QPushButton* pause_button() const { return pause_; }
+    QPushButton* step_button() const { return step_; }
+    QPushButton* debug_watch_button() const { return debug_watch_; }
+    QLabel* pass_label() const { return pass_; }
+    void show_paused(bool paused);
+    // The turn loop's click label ("Click: " and the passes played).
+    void show_pass(const std::string& click_label);
+    static constexpr const char* kNoPassesYet = "Click: 0";
     // 0 = the original pacing ... kFastest = as fast as the machine draws.
     QSlider* speed() const { return speed_; }
     static constexpr int kFastest = 10;
@@ -31,6 +44,11 @@ private:
 
     BattlePicture* picture_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QWidget* pause_panel_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* debug_watch_ = nullptr;
+    QLabel* pass_ = nullptr;
     QWidget* speed_panel_ = nullptr;
     QSlider* speed_ = nullptr;
 };

@@ -3,9 +3,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -54,7 +56,10 @@ BattlePicture::BattlePicture(QWidget* parent) : QWidget(parent) {
     }
 
     debug_panel_ = new QWidget(this);
-    debug_panel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    debug_panel_->setObjectName("debug_panel");
+    // The player drags the panel off the units it covers; it stays there for the run.
+    debug_panel_->setCursor(Qt::OpenHandCursor);
+    debug_panel_->installEventFilter(this);
     debug_panel_->setAutoFillBackground(true);
     QPalette panel_palette = debug_panel_->palette();
     // See-through enough that a unit under the panel stays visible.
@@ -167,7 +172,47 @@ void BattlePicture::paintEvent(QPaintEvent*) {
     else painter.drawImage(rect(), shown_);
 }
 
-void BattlePicture::resizeEvent(QResizeEvent*) { centre_summary_button(); }
+bool BattlePicture::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != debug_panel_) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) break;
+        drag_offset_ = mouse->position().toPoint();
+        dragging_panel_ = true;
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!dragging_panel_) break;
+        place_debug_panel(debug_panel_->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint()) -
+                          drag_offset_);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!dragging_panel_) break;
+        dragging_panel_ = false;
+        return true;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Kept inside the picture, and remembered as a fraction of it so a resized picture keeps it.
+void BattlePicture::place_debug_panel(QPoint top_left) {
+    const QSize room = size() - debug_panel_->size();
+    top_left.setX(std::clamp(top_left.x(), 0, std::max(0, room.width())));
+    top_left.setY(std::clamp(top_left.y(), 0, std::max(0, room.height())));
+    debug_panel_->move(top_left);
+    panel_place_ = QPointF(width() > 0 ? double(top_left.x()) / width() : 0, height() > 0 ? double(top_left.y()) / height() : 0);
+}
+
+void BattlePicture::resizeEvent(QResizeEvent*) {
+    if (panel_place_) {
+        const QPointF place = *panel_place_;
+        place_debug_panel(QPoint(int(place.x() * width()), int(place.y() * height())));
+    }
+    centre_summary_button();
+    for (int slot = 1; slot <= kMaxUnits; ++slot) move_name_label(slot);
+}
 
 void BattlePicture::keyPressEvent(QKeyEvent* event) {
     if (on_key) on_key(key_code_of(event), !event->text().isEmpty());
@@ -178,7 +223,14 @@ void BattlePicture::place_name_label(int slot, double left, double top, std::str
     QLabel* label = name_labels_[slot];
     label->setText(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
     label->adjustSize();
-    label->move(pixel_point(left, top).toPoint());
+    name_places_[slot] = QPointF(left / scale_w_, top / scale_h_);
+    move_name_label(slot);
+}
+
+// The canvas is shown stretched over the widget, so a label follows the widget's size.
+void BattlePicture::move_name_label(int slot) {
+    const QPointF place = name_places_[slot];
+    name_labels_[slot]->move(QPointF(place.x() * width(), place.y() * height()).toPoint());
 }
 
 void BattlePicture::show_name_label(int slot, bool visible) { name_labels_[slot]->setVisible(visible); }

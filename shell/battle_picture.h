@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ public:
     bool debug_labels_visible() const;
     QString debug_value(int row) const;  // 0 routine, 1 command, 2 random, 3 shield, 4 scan
 
+    QWidget* debug_panel() const { return debug_panel_; }
+
     QPushButton* summary_button() const { return summary_button_; }
     void show_summary_button(bool visible);
 
@@ -63,18 +66,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRect pixel_rect(double x, double y, double w, double h) const;
     QPointF pixel_point(double x, double y) const;
     void centre_summary_button();
+    void move_name_label(int slot);
+    void place_debug_panel(QPoint top_left);
 
     double scale_w_ = 9295;
     double scale_h_ = 6500;
     QImage canvas_;
     QImage shown_;
     std::array<QLabel*, kMaxUnits + 1> name_labels_{};
+    // Where each name label sits, as a fraction of the picture, so a resized picture moves it.
+    std::array<QPointF, kMaxUnits + 1> name_places_{};
     QWidget* debug_panel_ = nullptr;
+    std::optional<QPointF> panel_place_;  // set once the player has dragged the panel
+    QPoint drag_offset_;
+    bool dragging_panel_ = false;
     std::array<QLabel*, 5> debug_values_{};
     // Values that reached the labels while they were hidden; shown with them at the next battle.
     std::array<std::string, 5> hidden_values_{};

@@ -11,7 +11,6 @@ DebugWatchOverlay::DebugWatchOverlay(QWidget* parent) : QGroupBox("Debug Watch",
     setAutoFillBackground(true);
     text_ = make_fixed_pitch_text(this);
     print_ = new QPushButton("Print", this);
-    print_->setEnabled(false);  // printing comes with the printer support
     cancel_ = new QPushButton("Cancel", this);
 }
 

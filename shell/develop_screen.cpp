@@ -84,7 +84,6 @@ QWidget* DevelopScreen::create_reference_column() {
     reference_->setOpenLinks(false);
     show_builtin_reference(reference_->document());
     print_commands_ = new QPushButton("Print Commands", column);
-    print_commands_->setEnabled(false);  // printing comes with the printer support
     layout->addWidget(reference_heading_);
     layout->addWidget(reference_, 1);
     layout->addWidget(print_commands_, 0, Qt::AlignLeft);
@@ -109,7 +108,6 @@ QWidget* DevelopScreen::create_button_row() {
     clear_ = new QPushButton("Clear / Cancel", row);
     locate_ = new QPushButton("Locate File", row);
     print_ = new QPushButton("Print", row);
-    print_->setEnabled(false);  // printing comes with the printer support
     save_ = new QPushButton("Save File", row);
     close_ = new QPushButton("Close", row);
     for (QPushButton* button : {load_, clear_, locate_, print_, save_}) layout->addWidget(button);

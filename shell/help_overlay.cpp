@@ -14,7 +14,6 @@ HelpOverlay::HelpOverlay(QWidget* parent) : QGroupBox("How to Play Cybrawl", par
     how_to_play_ = new QPushButton("How to Play", this);
     language_ = new QPushButton("AI Language", this);
     print_ = new QPushButton("Print", this);
-    print_->setEnabled(false);  // printing comes with the printer support
     close_ = new QPushButton("Close", this);
     connect(how_to_play_, &QPushButton::clicked, this, [this] { show_page(kPlayingHelpFile); });
     connect(language_, &QPushButton::clicked, this, [this] { show_page(kLanguageHelpFile); });

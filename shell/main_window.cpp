@@ -5,12 +5,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
+#include <QTextBrowser>
 
 #include <cmath>
 
@@ -22,12 +25,14 @@
 #include "battle/turn_loop.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
+#include "shell/code_editor.h"
 #include "shell/debug_watch_overlay.h"
 #include "shell/develop_screen.h"
 #include "shell/help_overlay.h"
 #include "shell/help_pages.h"
 #include "shell/load_overlay.h"
 #include "shell/map_editor_screen.h"
+#include "shell/option_files.h"
 #include "shell/qt_battle_port.h"
 #include "shell/scenario_controls.h"
 #include "shell/setup_screen.h"
@@ -101,10 +106,79 @@ void MainWindow::build() {
     develop_->show_message = setup_->show_message;
     develop_->on_password_refused = [this] { show_main_screen(setup_); };
     setup_->on_ai_file_clicked = [this](const QString& name) { develop_->set_file_name(name); };
+    printing_.show_message = [this](const QString& text) { show_message(text); };
     setMinimumSize(twips_to_pixels(kMinimumWindowWidthTwips - kFrameWidthTwips),
                    twips_to_pixels(kMinimumWindowHeightTwips - kFrameHeightTwips));
+    keep_setup_whole();
     resize(twips_to_pixels(kInitialWindowWidthTwips - kFrameWidthTwips),
            twips_to_pixels(kInitialWindowHeightTwips - kFrameHeightTwips));
+    for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+        overlay->installEventFilter(this);
+}
+
+// The window never gets smaller than the setup screen's layout needs, so nothing of it is cut off.
+void MainWindow::keep_setup_whole() {
+    const QSize needed = setup_->minimumSizeHint();
+    setup_width_ = std::max(twips_to_pixels(kSetupWidthTwips), needed.width());
+    const int screens_width = setup_width_ + twips_to_pixels(kFrameWidthTwips - 100);
+    setMinimumSize(std::max(minimumWidth(), screens_width), std::max(minimumHeight(), needed.height()));
+}
+
+// Controls under an overlay take no focus and no keys: the screens beneath are disabled while
+// one is up (the overlay hides them, so they do not look greyed).
+void MainWindow::disable_covered_screens() {
+    bool covered = false;
+    for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+        covered = covered || overlay->isVisibleTo(this);
+    for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
+                          static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+        main->setEnabled(!covered);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        disable_covered_screens();
+        if (event->type() == QEvent::Hide && battle_mode_->isVisible()) battle_mode_->picture()->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Keys the focused control leaves alone: Enter presses the focused button, Esc closes the
+// Debug Watch.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    if (key == Qt::Key_Escape && debug_watch_->isVisibleTo(this)) {
+        debug_watch_->hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::set_paused(bool paused) {
+    paused_ = paused;
+    step_requested_ = false;
+    battle_mode_->show_paused(paused);
+}
+
+void MainWindow::step_one_pass() {
+    if (paused_) step_requested_ = true;
+}
+
+void MainWindow::end_of_pass() {
+    battle_mode_->show_pass(b_.state.click_label);
+    if (pass_hook) pass_hook();
+    while (paused_ && !step_requested_ && b_.state.battle_running == 1 && !closing_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    step_requested_ = false;
 }
 
 void MainWindow::connect_buttons() {
@@ -119,11 +193,35 @@ void MainWindow::connect_buttons() {
     connect(setup_->exit_button(), &QPushButton::clicked, this, &QWidget::close);
 
     connect(battle_mode_->cancel_button(), &QPushButton::clicked, this, [this] { stop_battle(b_, StopReason::CancelBattle); });
-    battle_mode_->picture()->on_key = [this](int key, bool character) { battle_picture_key(b_, key, character); };
+    battle_mode_->picture()->on_key = [this](int key, bool character) {
+        if (key == keys::kSpace && b_.state.battle_running == 1) set_paused(!paused_);
+        else battle_picture_key(b_, key, character);
+    };
+    connect(battle_mode_->pause_button(), &QPushButton::clicked, this, [this] { set_paused(!paused_); });
+    connect(battle_mode_->step_button(), &QPushButton::clicked, this, &MainWindow::step_one_pass);
+    connect(battle_mode_->debug_watch_button(), &QPushButton::clicked, this, [this] { show_overlay(debug_watch_); });
+    connect(battle_mode_->speed(), &QSlider::valueChanged, this,
+            [this](int speed) { write_number_file(QDir(folder_).filePath(kSpeedFileName), speed); });
     connect(battle_mode_->picture()->summary_button(), &QPushButton::clicked, this, &MainWindow::leave_finished_battle);
 
     connect(summary_->close_button(), &QPushButton::clicked, this, [this] { show_main_screen(setup_); });
     connect(summary_->save_button(), &QPushButton::clicked, this, &MainWindow::save_summary_clicked);
+    connect(summary_->print_button(), &QPushButton::clicked, this,
+            [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
+    connect(debug_watch_->print_button(), &QPushButton::clicked, this,
+            [this] { printing_.print_text(TextPrintout::DebugWatch, b_.debug_watch); });
+    connect(tournament_->print_button(), &QPushButton::clicked, this,
+            [this] { printing_.print_text(TextPrintout::TournamentSummary, b_.tournament_summary_text); });
+    connect(develop_->print_button(), &QPushButton::clicked, this, [this] {
+        // The code as the editor shows it, in the game's 8-bit text with its line ends.
+        QString code = develop_->code()->toPlainText();
+        code.replace("\n", "\r\n");
+        printing_.print_text(TextPrintout::AiFile, code.toLatin1().toStdString(),
+                             develop_->file_box()->text().toLatin1().toStdString());
+    });
+    connect(develop_->print_commands_button(), &QPushButton::clicked, this,
+            [this] { printing_.print_rich_text(develop_->reference()); });
+    connect(help_->print_button(), &QPushButton::clicked, this, [this] { printing_.print_rich_text(help_->viewer()); });
     connect(summary_->debug_watch_button(), &QPushButton::clicked, this, [this] { show_overlay(debug_watch_); });
     connect(summary_->file_box(), &QLineEdit::textChanged, this,
             [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
@@ -174,6 +272,8 @@ void MainWindow::start_up() {
     b_.state.battle_list_count = 0;
     b_.state.battle_number = 0;
     setup_->read_option_files();
+    battle_mode_->speed()->setValue(read_number_file(QDir(folder_).filePath(kSpeedFileName), 0,
+                                                     BattleModeScreen::kFastest, battle_mode_->speed()->value()));
     title_->load_pictures(pictures_);
     background_image_ = pictures_.picture("background.bmp");
     if (!background_image_.isNull()) background_->setPixmap(QPixmap::fromImage(background_image_));
@@ -236,6 +336,8 @@ void MainWindow::program_unit_ai_clicked() {
 
 void MainWindow::show_battle_mode() {
     pictures_.reload();  // a player's changed pictures count from this battle on
+    set_paused(false);
+    battle_mode_->show_pass(BattleModeScreen::kNoPassesYet);
     show_main_screen(battle_mode_);
     battle_mode_->picture()->prepare_canvas();
     battle_mode_->picture()->setFocus();
@@ -262,8 +364,11 @@ void MainWindow::start_battle_clicked() {
     // A battle whose load was cancelled is still finishing below this handler.
     if (battle_active_) return;
     battle_active_ = true;
-    cybrawl::start_battle(b_);
+    setup_->show_start_note({});
+    const BattleOutcome outcome = cybrawl::start_battle(b_);
     battle_active_ = false;
+    set_paused(false);
+    if (outcome.result == BattleResult::NotStarted) setup_->show_start_note(missing_value_note(outcome.setting));
     if (closing_) {
         QCoreApplication::quit();
         return;
@@ -277,7 +382,7 @@ void MainWindow::show_message(const QString& text) {
         message_hook(text);
         return;
     }
-    QMessageBox::information(this, "Cybrawl", text);
+    QMessageBox::warning(this, "Cybrawl", text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -309,7 +414,7 @@ void MainWindow::layout_screens() {
                             static_cast<QWidget*>(help_), static_cast<QWidget*>(debug_watch_),
                             static_cast<QWidget*>(tournament_)})
         screen->setGeometry(screen_rect);
-    const int setup_w = twips_to_pixels(kSetupWidthTwips);
+    const int setup_w = std::min(setup_width_, screen_rect.width());
     setup_->setGeometry((screen_rect.width() - setup_w) / 2, 0, setup_w, screen_rect.height());
 
     const double picture_w = screen_w - 250;

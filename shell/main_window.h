@@ -11,6 +11,7 @@
 
 #include "base/battle.h"
 #include "shell/picture_library.h"
+#include "shell/printing.h"
 #include "shell/sound_player.h"
 
 class QLabel;
@@ -40,6 +41,8 @@ public:
     const QString& working_folder() const { return folder_; }
     PictureLibrary& pictures() { return pictures_; }
     SoundPlayer& sound() { return sound_; }
+    // Every "Print" button of the game prints through this.
+    Printing& printing() { return printing_; }
 
     TitleScreen* title_screen() const { return title_; }
     SetupScreen* setup_screen() const { return setup_; }
@@ -72,11 +75,22 @@ public:
     void show_message(const QString& text);
     std::function<void(const QString&)> message_hook;
 
+    // Pausing a running battle (beyond the original): the battle waits at the end of its pass.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+    void step_one_pass();
+    // Called by the port at the end of every pass: shows the pass and holds while paused.
+    void end_of_pass();
+    // Runs at the end of every pass, before any pause (the screenshot tool stops a battle here).
+    std::function<void()> pass_hook;
+
     bool battle_active() const { return battle_active_; }
     bool closing() const { return closing_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -85,11 +99,14 @@ private:
     void start_up();
     void layout_screens();
     void connect_tournament_panel();
+    void keep_setup_whole();
+    void disable_covered_screens();
 
     Battle b_;
     QString folder_;
     PictureLibrary pictures_;
     SoundPlayer sound_;
+    Printing printing_{this, folder_};
     std::unique_ptr<QtBattlePort> port_;
 
     QLabel* background_ = nullptr;
@@ -109,6 +126,9 @@ private:
     bool battle_active_ = false;  // inside the "Start Battle Simulation!" or the tournament's handler
     bool map_editor_open_ = false;
     bool closing_ = false;
+    bool paused_ = false;
+    bool step_requested_ = false;
+    int setup_width_ = 0;  // pixels; the setup screen's design width or its layout's minimum
 };
 
 }  // namespace cybrawl::shell

@@ -23,4 +23,16 @@ bool write_option_file(const QString& path, bool on) {
     return write_file_atomically(QFile::encodeName(path).toStdString(), on ? "on\r\n" : "off\r\n").empty();
 }
 
+int read_number_file(const QString& path, int low, int high, int fallback) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fallback;
+    bool ok = false;
+    const int value = file.readLine().trimmed().toInt(&ok);
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+bool write_number_file(const QString& path, int value) {
+    return write_file_atomically(QFile::encodeName(path).toStdString(), std::to_string(value) + "\r\n").empty();
+}
+
 }  // namespace cybrawl::shell

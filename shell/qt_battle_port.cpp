@@ -146,6 +146,7 @@ void QtBattlePort::yield() {
         if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
     }
     QCoreApplication::processEvents();
+    if (!loading_) window_.end_of_pass();
     since_yield_.restart();
 }
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +102,7 @@ void SetupScreen::create_file_lists(QGridLayout* grid) {
     files_column->addWidget(heading("AI files", this));
     files_column->addWidget(hint("Double Click on file to add to battle list", this));
     ai_list_ = named(new QListWidget(this), "ai_list");
+    ai_list_->installEventFilter(this);
     files_column->addWidget(ai_list_, 1);
     add_file_ = named(new QPushButton("Add AI file not in list to battle", this), "add_file_button");
     files_column->addWidget(add_file_);
@@ -133,7 +135,7 @@ void SetupScreen::create_value_fields(QGridLayout* grid) {
     auto* values = new QGridLayout;
     values->setVerticalSpacing(4);
     auto add_value = [&](int row, const QString& caption, ValueField::Range range, const QString& initial) {
-        values->addWidget(new QLabel(caption, this), row * 2, 0, 1, 2);
+        values->addWidget(new QLabel(caption, this), row * 2, 0, 1, 2, Qt::AlignBottom);
         auto* box = new QLineEdit(this);
         box->setFixedWidth(64);
         auto* bar = new QScrollBar(Qt::Horizontal, this);
@@ -148,6 +150,8 @@ void SetupScreen::create_value_fields(QGridLayout* grid) {
     damage_->limit_to_two_characters([this](const QString& text) {
         if (show_message) show_message(text);
     });
+    // Spare height goes below the last field, so every caption stays on its box.
+    values->setRowStretch(6, 1);
     grid->addLayout(values, 1, 0);
 }
 
@@ -196,6 +200,7 @@ void SetupScreen::create_password_row(QGridLayout* grid) {
     password_->setEchoMode(QLineEdit::Password);
     password_->setFixedWidth(130);
     password_row->addWidget(password_);
+    password_row->addSpacing(10);
     password_row->addWidget(hint("Security Password is required to edit or debug password protected AI Files", this), 1);
     grid->addLayout(password_row, 2, 0, 1, 3);
 }
@@ -209,13 +214,20 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     start_font.setBold(true);
     start_->setFont(start_font);
     start_->setMinimumHeight(34);
+    start_note_ = named(hint(QString(), this), "start_note");
+    start_note_->setStyleSheet("color: #a00000;");
+    start_note_->hide();
     develop_ = named(new QPushButton("Program Unit AI", this), "develop_button");
     last_summary_ = named(new QPushButton("Last Battle Summary", this), "last_summary_button");
     map_editor_ = named(new QPushButton("Map Editor", this), "map_editor_button");
     tournament_ = named(new QPushButton("Tournament Mode", this), "tournament_button");
     help_ = named(new QPushButton("How to Play Cybrawl", this), "help_button");
     exit_ = named(new QPushButton("Exit  Cybrawl", this), "exit_button");
-    buttons->addWidget(start_, 0, 0, 2, 1);
+    auto* start_column = new QVBoxLayout;
+    start_column->setSpacing(2);
+    start_column->addWidget(start_, 1);
+    start_column->addWidget(start_note_);
+    buttons->addLayout(start_column, 0, 0, 2, 1);
     buttons->addWidget(develop_, 0, 1);
     buttons->addWidget(last_summary_, 0, 2);
     buttons->addWidget(map_editor_, 0, 3);
@@ -225,8 +237,36 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     grid->addLayout(buttons, 3, 0, 1, 3);
 }
 
+QString missing_value_note(NumberSetting setting) {
+    switch (setting) {
+    case NumberSetting::StartingAmmo: return "Starting Ammo needs a number other than 0";
+    case NumberSetting::MaximumDamage: return "Maximum Damage needs a number other than 0";
+    case NumberSetting::StartingFuel: return "Starting Fuel needs a number other than 0";
+    case NumberSetting::None: break;
+    }
+    return {};
+}
+
+bool SetupScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ai_list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            add_listed_file(ai_list_->currentRow());
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SetupScreen::show_start_note(const QString& note) {
+    start_note_->setText(note);
+    start_note_->setVisible(!note.isEmpty());
+}
+
 void SetupScreen::connect_settings() {
     Battle& b = b_;
+    for (ValueField* field : {ammo_, damage_, fuel_})
+        connect(field, &ValueField::text_changed, this, [this] { show_start_note({}); });
     connect(ammo_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_ammo = t.toLatin1().toStdString(); });
     connect(damage_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.max_damage = t.toLatin1().toStdString(); });
     connect(fuel_, &ValueField::text_changed, this, [&b](const QString& t) { b.settings.starting_fuel = t.toLatin1().toStdString(); });

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "base/battle.h"
+#include "battle/battle_outcome.h"
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -69,6 +71,14 @@ public:
     // The battle list as the core holds it, one row per entry: "N NAME".
     void show_battle_list();
 
+    // The note beside "Start Battle Simulation!" when a value kept the battle from starting.
+    void show_start_note(const QString& note);
+    QLabel* start_note() const { return start_note_; }
+
+protected:
+    // Enter in the AI file list adds the current file, as a double click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
     void create_file_lists(QGridLayout* grid);
@@ -108,6 +118,7 @@ private:
     QPushButton* clear_ = nullptr;
     QPushButton* locate_map_ = nullptr;
     QPushButton* start_ = nullptr;
+    QLabel* start_note_ = nullptr;
     QPushButton* develop_ = nullptr;
     QPushButton* last_summary_ = nullptr;
     QPushButton* map_editor_ = nullptr;
@@ -116,6 +127,9 @@ private:
     QPushButton* help_ = nullptr;
     QPushButton* exit_ = nullptr;
 };
+
+// The start note for a value that does not read as a number other than zero.
+QString missing_value_note(NumberSetting setting);
 
 // The file name as the core opens it (the system's 8-bit encoding) and back.
 std::string file_name_bytes(const QString& name);

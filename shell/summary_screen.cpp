@@ -39,8 +39,8 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     file_box_ = new QLineEdit("summary.txt", file_row_);
     file_box_->setMinimumWidth(180);
     save_ = new QPushButton("Save to file", file_row_);
+    save_->setEnabled(false);  // until there is a summary to save
     print_ = new QPushButton("Print", file_row_);
-    print_->setEnabled(false);  // printing comes with the printer support
     debug_watch_ = new QPushButton("Debug Watch", file_row_);
     close_ = new QPushButton("Close", file_row_);
     row->addWidget(file_box_);
@@ -61,6 +61,8 @@ void SummaryScreen::show_summary(const std::string& text) {
     QString shown = latin1_text(text);
     shown.replace("\r\n", "\n");
     if (text_->toPlainText() != shown) text_->setPlainText(shown);
+    // Saving nothing would replace a summary file with an empty line.
+    save_->setEnabled(!text.empty());
 }
 
 void SummaryScreen::set_status(int slot, std::string_view caption) { status_[slot]->setText(latin1_text(caption)); }

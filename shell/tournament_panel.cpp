@@ -83,7 +83,6 @@ QLayout* TournamentPanel::create_button_row() {
     start_->setFont(bold);
     start_->setMinimumHeight(30);
     print_ = new QPushButton("Print Tournament Summary", this);
-    print_->setEnabled(false);  // printing comes with the printer support
     cancel_ = new QPushButton("Cancel", this);
     row->addWidget(start_);
     row->addWidget(print_);

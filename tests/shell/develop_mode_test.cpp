@@ -191,8 +191,8 @@ void DevelopModeTest::captions_and_print_buttons() {
     QCOMPARE(develop->close_button()->text(), QString("Close"));
     QCOMPARE(develop->print_button()->text(), QString("Print"));
     QCOMPARE(develop->print_commands_button()->text(), QString("Print Commands"));
-    QVERIFY(!develop->print_button()->isEnabled());
-    QVERIFY(!develop->print_commands_button()->isEnabled());
+    QVERIFY(develop->print_button()->isEnabled());
+    QVERIFY(develop->print_commands_button()->isEnabled());
     QVERIFY(develop->code()->font().fixedPitch());
     QVERIFY(develop->code()->font().bold());
 

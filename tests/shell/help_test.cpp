@@ -32,7 +32,7 @@ void HelpTest::panel_shows_how_to_play_first_and_switches_pages() {
     HelpOverlay* help = game.window->help_overlay();
     QVERIFY(!help->isVisible());
     QCOMPARE(help->title(), QString("How to Play Cybrawl"));
-    QVERIFY(!help->print_button()->isEnabled());
+    QVERIFY(help->print_button()->isEnabled());
 
     click(game.window->setup_screen()->help_button());
     QVERIFY(help->isVisible());

@@ -90,7 +90,7 @@ void TournamentTest::the_panel_holds_its_controls() {
     QCOMPARE(panel->title(), QString("Tournament Mode"));
     QVERIFY(panel->save_box()->isChecked());
     QCOMPARE(panel->file_box()->text(), QString("contest.txt"));
-    QVERIFY(!panel->print_button()->isEnabled());
+    QVERIFY(panel->print_button()->isEnabled());
     QCOMPARE(panel->size_bar()->minimum(), 2);
     QCOMPARE(panel->size_bar()->maximum(), 10);
     QCOMPARE(panel->size_label()->text(), QString("2"));
@@ -98,14 +98,18 @@ void TournamentTest::the_panel_holds_its_controls() {
     QCOMPARE(panel->size_label()->text(), QString("7"));
     QCOMPARE(panel->group_size(), 7);
 
-    // The initial check leaves the starting ammo alone; clicks lock and unlock it.
+    // The initial check leaves the starting ammo alone; clicks lock and unlock it. (The setup
+    // screen as a whole is disabled while the panel covers it, so ask about the field itself.)
     ValueField* ammo = w->setup_screen()->ammo();
-    QVERIFY(ammo->box()->isEnabled());
+    const auto ammo_enabled = [&] {
+        return ammo->box()->isEnabledTo(w->setup_screen()) && ammo->bar()->isEnabledTo(w->setup_screen());
+    };
+    QVERIFY(ammo_enabled());
     QTest::mouseClick(panel->save_box(), Qt::LeftButton);
     QVERIFY(!panel->save_box()->isChecked());
-    QVERIFY(ammo->box()->isEnabled() && ammo->bar()->isEnabled());
+    QVERIFY(ammo_enabled());
     QTest::mouseClick(panel->save_box(), Qt::LeftButton);
-    QVERIFY(!ammo->box()->isEnabled() && !ammo->bar()->isEnabled());
+    QVERIFY(!ammo->box()->isEnabledTo(w->setup_screen()) && !ammo->bar()->isEnabledTo(w->setup_screen()));
 
     QTest::mouseClick(panel->cancel_button(), Qt::LeftButton);
     QVERIFY(!panel->isVisible());

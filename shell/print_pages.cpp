@@ -1,0 +1,60 @@
+#include "shell/print_pages.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+constexpr int kAiFileRuleLength = 70;
+constexpr PageBreaking kPlainText{2, 60};
+// Three title lines take the room of the AI file printout's first page.
+constexpr PageBreaking kAiFileText{4, 59};
+
+}  // namespace
+
+PageBreaking page_breaking(TextPrintout kind) { return kind == TextPrintout::AiFile ? kAiFileText : kPlainText; }
+
+std::vector<std::string> title_lines(TextPrintout kind, const PrintStamp& stamp, std::string_view file_name) {
+    const std::string when = stamp.date + " " + stamp.time;
+    switch (kind) {
+    case TextPrintout::BattleSummary: return {"Battle Summary Printout " + when};
+    case TextPrintout::DebugWatch: return {"Debug Watch Printout " + when};
+    case TextPrintout::TournamentSummary: return {"Tournament Summary Printout " + when};
+    case TextPrintout::AiFile:
+        return {"AI File Printout for: " + std::string(file_name) + " " + when, std::string(kAiFileRuleLength, '-'),
+                " "};
+    }
+    return {};
+}
+
+std::string spool_content(std::string_view text) { return std::string(text) + "\r\n"; }
+
+std::vector<std::string> spool_lines(std::string_view spool) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < spool.size()) {
+        std::size_t end = spool.find('\n', start);
+        if (end == std::string_view::npos) end = spool.size();
+        std::string_view line = spool.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<PrintedPage> break_into_pages(const std::vector<std::string>& title, const std::vector<std::string>& lines,
+                                          PageBreaking breaking) {
+    std::vector<PrintedPage> pages(1, title);
+    int counter = breaking.counter_start;
+    for (const std::string& line : lines) {
+        pages.back().push_back(line);
+        ++counter;
+        if (counter == breaking.break_at) {
+            counter = 3;  // the header counts as the page's first two lines
+            pages.push_back({"Page: " + std::to_string(pages.size() + 1), " "});
+        }
+    }
+    return pages;
+}
+
+}  // namespace cybrawl::shell

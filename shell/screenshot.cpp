@@ -1,0 +1,169 @@
+#include "shell/screenshot.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "base/battle_stop.h"
+#include "shell/battle_mode_screen.h"
+#include "shell/battle_picture.h"
+#include "shell/debug_watch_overlay.h"
+#include "shell/main_window.h"
+#include "shell/map_editor_screen.h"
+#include "shell/setup_screen.h"
+#include "shell/title_screen.h"
+#include "shell/working_folder.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+// The fixed battle: these samples on the default map, the debug display on unit 1.
+const char* const kBattleFiles[] = {"HUNTER.AI", "SNIPER.AI", "TANK.AI"};
+constexpr int kBattlePictureAtPass = 40;
+constexpr int kSummaryAfterPasses = 150;
+
+void fill_battle_list(MainWindow& w) {
+    SetupScreen* setup = w.setup_screen();
+    for (const char* name : kBattleFiles) {
+        const auto& paths = setup->ai_file_paths();
+        for (int row = 0; row < static_cast<int>(paths.size()); ++row)
+            if (paths[row] == name) setup->add_listed_file(row);
+    }
+    setup->map_box()->setText("DEFAULT.DAT");
+}
+
+// Plays the fixed battle; `at_pass` runs once at that pass, and the battle stops there.
+void play_fixed_battle(MainWindow& w, int stop_at_pass, const std::function<void()>& at_pass) {
+    fill_battle_list(w);
+    w.setup_screen()->findChild<QCheckBox*>("debug_box")->setChecked(true);
+    QSlider* speed = w.battle_mode_screen()->speed();
+    const QSignalBlocker keep_speed_file(speed);  // the player's speed.dat stays as it was
+    speed->setValue(BattleModeScreen::kFastest);
+    int passes = 0;
+    w.pass_hook = [&] {
+        if (++passes != stop_at_pass) return;
+        if (at_pass) at_pass();
+        stop_battle(w.battle(), StopReason::CancelBattle);
+    };
+    w.start_battle_clicked();
+    w.pass_hook = nullptr;
+}
+
+void show_fixed_summary(MainWindow& w) {
+    w.enter_setup();
+    play_fixed_battle(w, kSummaryAfterPasses, {});
+    w.leave_finished_battle();
+}
+
+// A screen as it comes up from its button on the setup screen.
+QPixmap opened_from_setup(MainWindow& w, QPushButton* (SetupScreen::*button)() const) {
+    w.enter_setup();
+    (w.setup_screen()->*button)()->click();
+    return w.grab();
+}
+
+using Stage = std::function<void(MainWindow&, QPixmap&)>;
+
+struct ScreenStage {
+    const char* name;
+    Stage stage;  // empty: the game has no such screen yet
+};
+
+const ScreenStage kScreens[] = {
+    {"title", [](MainWindow& w, QPixmap& shot) { shot = w.grab(); }},
+    {"setup",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         fill_battle_list(w);
+         shot = w.grab();
+     }},
+    {"battle",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         play_fixed_battle(w, kBattlePictureAtPass, [&] {
+             w.battle_mode_screen()->picture()->repaint_now();
+             shot = w.grab();
+         });
+     }},
+    {"summary",
+     [](MainWindow& w, QPixmap& shot) {
+         show_fixed_summary(w);
+         shot = w.grab();
+     }},
+    {"debug-watch",
+     [](MainWindow& w, QPixmap& shot) {
+         show_fixed_summary(w);
+         w.show_overlay(w.debug_watch_overlay());
+         shot = w.grab();
+     }},
+    {"develop", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::develop_button); }},
+    {"editor",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         w.open_map_editor();
+         w.map_editor_screen()->options_button()->click();  // the palette open
+         shot = w.grab();
+     }},
+    {"tournament", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::tournament_button); }},
+    {"help", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::help_button); }},
+    {"scenarios",
+     [](MainWindow& w, QPixmap& shot) {
+         w.enter_setup();
+         QListWidget* list = w.setup_screen()->scenario_list();
+         if (list->count() > 0) {
+             list->setCurrentRow(0);
+             emit list->itemClicked(list->item(0));
+         }
+         shot = w.grab();
+     }},
+};
+
+}  // namespace
+
+QStringList screenshot_screens() {
+    QStringList names;
+    for (const ScreenStage& screen : kScreens) names << screen.name;
+    return names;
+}
+
+ScreenshotOutcome take_screenshot(const QString& screen, const QString& file, const QString& folder) {
+    const ScreenStage* found = nullptr;
+    for (const ScreenStage& candidate : kScreens)
+        if (screen == candidate.name) found = &candidate;
+    if (!found)
+        return {ScreenshotResult::UnknownScreen,
+                "unknown screen '" + screen + "'; the screens are: " + screenshot_screens().join(", ")};
+    if (!found->stage)
+        return {ScreenshotResult::ScreenMissing, "the screen '" + screen + "' does not exist in the game yet"};
+
+    QTemporaryDir samples;
+    QString work = folder;
+    if (work.isEmpty()) {
+        work = samples.filePath("Cybrawl");
+        const QString problem = prepare_working_folder(work);
+        if (!problem.isEmpty()) return {ScreenshotResult::Failed, problem};
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work);
+    QPixmap shot;
+    {
+        MainWindow window(QDir(work).absolutePath());
+        window.message_hook = [](const QString&) {};
+        window.show();
+        found->stage(window, shot);
+    }
+    QDir::setCurrent(previous);
+    if (shot.isNull() || !shot.save(file, "PNG"))
+        return {ScreenshotResult::Failed, "cannot write the picture " + file};
+    return {ScreenshotResult::Saved, {}};
+}
+
+}  // namespace cybrawl::shell
