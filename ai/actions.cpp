@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/unit_costs.h"
 #include "base/battle_display.h"
@@ -90,15 +92,31 @@ void launch_missile(Turn& t) {
     u.missile_heading = u.heading;
 }
 
+// The lines "goto" can reach: 1..498 whose trimmed text ends in ':', listed once per program text.
+const std::vector<int16_t>& label_lines(Battle& b) {
+    const ProgramLines& lines = b.state.current().program.program_lines;
+    ProgramMemo& memo = b.program_memos[b.state.current_unit];
+    memo.follow(lines);
+    if (!memo.labels_made) {
+        memo.label_lines.clear();
+        for (int number = 1; number <= kLastLabelLine; ++number) {
+            std::string_view line = trim_spaces(lines[number]);
+            if (!line.empty() && line.back() == ':') memo.label_lines.push_back(static_cast<int16_t>(number));
+        }
+        memo.labels_made = true;
+    }
+    return memo.label_lines;
+}
+
 Flow goto_command(Battle& b) {
     BattleState& s = b.state;
     AiProgram& p = s.current().program;
     std::string_view label = trim_spaces(from_character(s.current_line, 6));
     // Stored lines are compared as written, so only labels written in lower case are reached.
-    for (int number = 1; number <= kLastLabelLine; ++number) {
-        std::string_view line = trim_spaces(p.program_lines[number]);
-        if (line.size() == label.size() + 1 && line.back() == ':' && starts_with(line, label)) {
-            p.program_counter = static_cast<int16_t>(number);
+    for (int16_t number : label_lines(b)) {
+        std::string_view line = trim_spaces(std::as_const(p.program_lines)[number]);
+        if (line.size() == label.size() + 1 && starts_with(line, label)) {
+            p.program_counter = number;
             return Flow::Next;
         }
     }

@@ -1,5 +1,6 @@
 #include "ai/line_fetch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -59,23 +60,92 @@ void fail_fetch(Battle& b) {
     if (u.debug_on == 1) append_trace(b);
 }
 
-// Selects the next line that is neither blank nor a comment into current_line. False when
-// the whole program holds no such line; the turn then has nothing to do.
-bool select_line(BattleState& s, AiProgram& p) {
-    for (int looked = 0; looked <= kLastFetchedLine; ++looked) {
+// What the fetch knows of a stored line before any block, variable or macro is applied.
+enum MemoFlag : uint8_t {
+    kMade = 1,
+    kSkipped = 2,     // blank or a comment: never uses a turn
+    kLabel = 4,       // holds ':'
+    kOpensBlock = 8,  // ends in "then" (at block depth 0)
+    kPlain = 16,      // no "end if", variable, macro or directive: at depth 0 its result is final_line
+};
+
+bool is_directive(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return (trimmed.size() >= 4 && iequals_ascii(trimmed.substr(0, 4), "name")) ||
+           (trimmed.size() >= 6 && iequals_ascii(trimmed.substr(0, 6), "author"));
+}
+
+bool is_end_if(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif");
+}
+
+void trim_and_lower(std::string& line);
+
+void make_memo(FetchMemo& memo, const std::string& stored) {
+    memo.skip_run = 0;
+    if (is_skipped_line(stored)) {
+        memo.flags = kMade | kSkipped;
+        return;
+    }
+    memo.collapsed = stored;
+    collapse_spaces(memo.collapsed, true);
+    const std::string& line = memo.collapsed;
+    uint8_t flags = kMade;
+    if (contains(line, ":")) flags |= kLabel;
+    else if (ends_in_then(line)) flags |= kOpensBlock;
+    if (!is_end_if(line) && !contains(line, "~") && !contains(line, "#") && !is_directive(line)) flags |= kPlain;
+    memo.flags = flags;
+    memo.final_line = line;
+    trim_and_lower(memo.final_line);
+}
+
+// The memo of program line `number` (1..998), made on first use and after the lines changed.
+FetchMemo& memo_of(Battle& b, const AiProgram& p, int number) {
+    ProgramMemo& memos = b.program_memos[b.state.current_unit];
+    memos.follow(p.program_lines);
+    if (memos.lines.size() <= kLastFetchedLine) memos.lines.resize(kLastFetchedLine + 1);
+    FetchMemo& memo = memos.lines[number];
+    if (memo.flags == 0) make_memo(memo, p.program_lines[number]);
+    return memo;
+}
+
+// Blank and comment lines in a row from `number` on, up to line 998.
+int skip_run(Battle& b, const AiProgram& p, int number) {
+    FetchMemo& first = memo_of(b, p, number);
+    if (first.skip_run > 0) return first.skip_run;
+    int end = number;
+    while (end <= kLastFetchedLine && (memo_of(b, p, end).flags & kSkipped)) ++end;
+    for (int k = number; k < end; ++k) memo_of(b, p, k).skip_run = static_cast<int16_t>(end - k);
+    return end - number;
+}
+
+// Selects the next line that is neither blank nor a comment into current_line and returns its
+// memo. Nothing when the whole program holds no such line; the turn then has nothing to do.
+// Runs of skipped lines are passed in one step, leaving the counter where single steps would.
+const FetchMemo* select_line(Battle& b, AiProgram& p) {
+    BattleState& s = b.state;
+    for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
             p.if_depth = 0;  // the if_stack entries stay as they are
         }
-        std::string_view line = program_line(p, p.program_counter);
-        if (!is_skipped_line(line)) {
-            s.current_line.assign(line);
-            return true;
+        if (p.program_counter < 1) {  // no stored line: blank
+            p.program_counter = static_cast<int16_t>(p.program_counter + 1);
+            ++looked;
+            continue;
         }
-        p.program_counter = static_cast<int16_t>(p.program_counter + 1);
+        const FetchMemo& memo = memo_of(b, p, p.program_counter);
+        if (!(memo.flags & kSkipped)) {
+            s.current_line.assign(memo.collapsed);
+            return &memo;
+        }
+        int run = std::min(skip_run(b, p, p.program_counter), kLastFetchedLine + 1 - looked);
+        p.program_counter = static_cast<int16_t>(p.program_counter + run);
+        looked += run;
     }
     s.current_line.clear();
-    return false;
+    return nullptr;
 }
 
 // Blocks: a label closes every open block, "end if" closes one, a line ending in "then" opens one;
@@ -176,16 +246,39 @@ void trim_and_lower(std::string& line) {
 
 }  // namespace
 
+// A line without block header, variable, macro or directive: its memo holds the result.
+// Returns false on failure (a 51st block).
+bool fetch_plain_line(BattleState& s, AiProgram& p, const FetchMemo& memo) {
+    if (memo.flags & kLabel) {
+        if (p.if_depth > 0) {
+            for (int i = 1; i <= kIfStackSize; ++i) p.if_stack[i].clear();
+            p.if_depth = 0;
+        }
+    } else if (memo.flags & kOpensBlock) {
+        int free = 1;
+        while (free <= kIfStackSize && !trim_spaces(p.if_stack[free]).empty()) ++free;
+        if (free > kIfStackSize) return false;  // current_line holds the line as processed so far
+        p.if_stack[free] = memo.collapsed;
+        p.if_depth = static_cast<int16_t>(p.if_depth + 1);
+    }
+    s.current_line.assign(memo.final_line);
+    return true;
+}
+
 void fetch_line(Battle& b) {
     BattleState& s = b.state;
     Unit& u = s.current();
     AiProgram& p = u.program;
 
     s.line_consumed = 0;
-    if (!select_line(s, p)) return;
+    const FetchMemo* memo = select_line(b, p);
+    if (memo == nullptr) return;
+    if ((memo->flags & kPlain) && ((memo->flags & kLabel) || p.if_depth == 0)) {
+        if (!fetch_plain_line(s, p, *memo)) return fail_fetch(b);
+        return;
+    }
 
-    std::string& line = s.current_line;  // worked on in place as the line L
-    collapse_spaces(line, true);
+    std::string& line = s.current_line;  // worked on in place as the line L, collapsed already
     if (!apply_blocks(s, p)) return fail_fetch(b);
     collapse_spaces(line, false);
     if ((contains(line, "~") || contains(line, "#")) && !expand_line(b)) return fail_fetch(b);

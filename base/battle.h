@@ -8,6 +8,7 @@
 
 #include "base/battle_port.h"
 #include "base/battle_state.h"
+#include "base/line_memo.h"
 #include "base/random.h"
 
 namespace cybrawl {
@@ -55,6 +56,10 @@ struct Battle {
 
     // Reused for captions built every pass or turn, so a running battle does not allocate.
     std::string caption_buffer;
+
+    // What the interpreter learned from program text: per unit slot, and per swept text.
+    std::array<ProgramMemo, kMaxUnits + 1> program_memos;
+    LineFactsCache line_facts;
 
     static inline BattlePort null_port{};
 };
