@@ -63,10 +63,12 @@ void fail_fetch(Battle& b) {
 // What the fetch knows of a stored line before any block, variable or macro is applied.
 enum MemoFlag : uint8_t {
     kMade = 1,
-    kSkipped = 2,     // blank or a comment: never uses a turn
-    kLabel = 4,       // holds ':'
-    kOpensBlock = 8,  // ends in "then" (at block depth 0)
-    kPlain = 16,      // no "end if", variable, macro or directive: at depth 0 its result is final_line
+    kSkipped = 2,          // blank or a comment: never uses a turn
+    kLabel = 4,            // holds ':'
+    kOpensBlock = 8,       // ends in "then" (when no header is put in front)
+    kEndIf = 16,           // "end if" or "endif"
+    kNeedsExpansion = 32,  // holds '~' or '#'
+    kPlain = 64,           // none of "end if", expansion, directive: without a header, the result is final_line
 };
 
 bool is_directive(std::string_view line) {
@@ -94,7 +96,9 @@ void make_memo(FetchMemo& memo, const std::string& stored) {
     uint8_t flags = kMade;
     if (contains(line, ":")) flags |= kLabel;
     else if (ends_in_then(line)) flags |= kOpensBlock;
-    if (!is_end_if(line) && !contains(line, "~") && !contains(line, "#") && !is_directive(line)) flags |= kPlain;
+    if (is_end_if(line)) flags |= kEndIf;
+    if (contains(line, "~") || contains(line, "#")) flags |= kNeedsExpansion;
+    if (!(flags & (kEndIf | kNeedsExpansion)) && !is_directive(line)) flags |= kPlain;
     memo.flags = flags;
     memo.final_line = line;
     trim_and_lower(memo.final_line);
@@ -244,11 +248,10 @@ void trim_and_lower(std::string& line) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
-}  // namespace
-
-// A line without block header, variable, macro or directive: its memo holds the result.
-// Returns false on failure (a 51st block).
-bool fetch_plain_line(BattleState& s, AiProgram& p, const FetchMemo& memo) {
+// The block step for a line that gets no block header (depth 0, or a label), from its memo:
+// a label closes every block, a line ending in "then" opens one. False on a 51st block, with
+// current_line still the line as processed so far.
+bool apply_memo_blocks(AiProgram& p, const FetchMemo& memo) {
     if (memo.flags & kLabel) {
         if (p.if_depth > 0) {
             for (int i = 1; i <= kIfStackSize; ++i) p.if_stack[i].clear();
@@ -257,13 +260,14 @@ bool fetch_plain_line(BattleState& s, AiProgram& p, const FetchMemo& memo) {
     } else if (memo.flags & kOpensBlock) {
         int free = 1;
         while (free <= kIfStackSize && !trim_spaces(p.if_stack[free]).empty()) ++free;
-        if (free > kIfStackSize) return false;  // current_line holds the line as processed so far
+        if (free > kIfStackSize) return false;
         p.if_stack[free] = memo.collapsed;
         p.if_depth = static_cast<int16_t>(p.if_depth + 1);
     }
-    s.current_line.assign(memo.final_line);
     return true;
 }
+
+}  // namespace
 
 void fetch_line(Battle& b) {
     BattleState& s = b.state;
@@ -273,15 +277,22 @@ void fetch_line(Battle& b) {
     s.line_consumed = 0;
     const FetchMemo* memo = select_line(b, p);
     if (memo == nullptr) return;
-    if ((memo->flags & kPlain) && ((memo->flags & kLabel) || p.if_depth == 0)) {
-        if (!fetch_plain_line(s, p, *memo)) return fail_fetch(b);
+    const uint8_t flags = memo->flags;
+    const bool headerless = !(flags & kEndIf) && ((flags & kLabel) || p.if_depth == 0);
+    if (headerless && !apply_memo_blocks(p, *memo)) return fail_fetch(b);
+    if (headerless && (flags & kPlain)) {
+        s.current_line.assign(memo->final_line);
         return;
     }
 
     std::string& line = s.current_line;  // worked on in place as the line L, collapsed already
-    if (!apply_blocks(s, p)) return fail_fetch(b);
-    collapse_spaces(line, false);
-    if ((contains(line, "~") || contains(line, "#")) && !expand_line(b)) return fail_fetch(b);
+    bool needs_expansion = flags & kNeedsExpansion;
+    if (!headerless) {
+        if (!apply_blocks(s, p)) return fail_fetch(b);
+        collapse_spaces(line, false);
+        needs_expansion = contains(line, "~") || contains(line, "#");
+    }
+    if (needs_expansion && !expand_line(b)) return fail_fetch(b);
     apply_directives(s, u);
     trim_and_lower(line);
 }
