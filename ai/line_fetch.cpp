@@ -124,11 +124,10 @@ int skip_run(Battle& b, const AiProgram& p, int number) {
     return end - number;
 }
 
-// Selects the next line that is neither blank nor a comment into current_line and returns its
-// memo. Nothing when the whole program holds no such line; the turn then has nothing to do.
+// Selects the next line that is neither blank nor a comment and returns its memo. Nothing, with
+// current_line cleared, when the whole program holds no such line: the turn has nothing to do.
 // Runs of skipped lines are passed in one step, leaving the counter where single steps would.
 const FetchMemo* select_line(Battle& b, AiProgram& p) {
-    BattleState& s = b.state;
     for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
@@ -140,15 +139,12 @@ const FetchMemo* select_line(Battle& b, AiProgram& p) {
             continue;
         }
         const FetchMemo& memo = memo_of(b, p, p.program_counter);
-        if (!(memo.flags & kSkipped)) {
-            s.current_line.assign(memo.collapsed);
-            return &memo;
-        }
+        if (!(memo.flags & kSkipped)) return &memo;
         int run = std::min(skip_run(b, p, p.program_counter), kLastFetchedLine + 1 - looked);
         p.program_counter = static_cast<int16_t>(p.program_counter + run);
         looked += run;
     }
-    s.current_line.clear();
+    b.state.current_line.clear();
     return nullptr;
 }
 
@@ -249,8 +245,7 @@ void trim_and_lower(std::string& line) {
 }
 
 // The block step for a line that gets no block header (depth 0, or a label), from its memo:
-// a label closes every block, a line ending in "then" opens one. False on a 51st block, with
-// current_line still the line as processed so far.
+// a label closes every block, a line ending in "then" opens one. False on a 51st block.
 bool apply_memo_blocks(AiProgram& p, const FetchMemo& memo) {
     if (memo.flags & kLabel) {
         if (p.if_depth > 0) {
@@ -279,13 +274,18 @@ void fetch_line(Battle& b) {
     if (memo == nullptr) return;
     const uint8_t flags = memo->flags;
     const bool headerless = !(flags & kEndIf) && ((flags & kLabel) || p.if_depth == 0);
-    if (headerless && !apply_memo_blocks(p, *memo)) return fail_fetch(b);
     if (headerless && (flags & kPlain)) {
         s.current_line.assign(memo->final_line);
+        if (!apply_memo_blocks(p, *memo)) {
+            s.current_line.assign(memo->collapsed);  // the line as processed so far
+            return fail_fetch(b);
+        }
         return;
     }
 
-    std::string& line = s.current_line;  // worked on in place as the line L, collapsed already
+    std::string& line = s.current_line;  // worked on in place as the line L
+    line.assign(memo->collapsed);
+    if (headerless && !apply_memo_blocks(p, *memo)) return fail_fetch(b);
     bool needs_expansion = flags & kNeedsExpansion;
     if (!headerless) {
         if (!apply_blocks(s, p)) return fail_fetch(b);

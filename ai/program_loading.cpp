@@ -14,6 +14,14 @@ constexpr int kClearedProgramLines = 500;
 }  // namespace
 
 ProgramLoadResult load_ai_files(Battle& b) {
+    DecodedAiFile latest;
+    return load_ai_files(b, [&latest](const std::string& path) -> const DecodedAiFile& {
+        latest = decode_ai_file(path);
+        return latest;
+    });
+}
+
+ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
     BattleState& s = b.state;
     int slot = 1;
     for (int i = 1; i <= kMaxUnits; ++i) {
@@ -26,7 +34,7 @@ ProgramLoadResult load_ai_files(Battle& b) {
         auto& lines = unit.program.program_lines;
         for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
 
-        DecodedAiFile file = decode_ai_file(resolve_path(b.working_folder, unit.unit_ai_file));
+        const DecodedAiFile& file = source(resolve_path(b.working_folder, unit.unit_ai_file));
         if (!file.ok) {
             // A unit without its program would run whatever an earlier battle left in the slot,
             // so the battle does not start.
@@ -36,7 +44,7 @@ ProgramLoadResult load_ai_files(Battle& b) {
             b.port->show_screen(Screen::Setup);
             return {false, unit.unit_ai_file, file.error};
         }
-        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = std::move(file.lines[k]);
+        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = file.lines[k];
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "base/battle_port.h"
@@ -12,6 +13,8 @@
 #include "base/random.h"
 
 namespace cybrawl {
+
+struct LoadedFiles;  // the battle floor's files kept between battles (battle/loaded_files.h)
 
 // Why a battle stopped before it was decided; None while it plays or when it ended by itself.
 enum class StopReason {
@@ -60,6 +63,10 @@ struct Battle {
     // What the interpreter learned from program text: per unit slot, and per swept text.
     std::array<ProgramMemo, kMaxUnits + 1> program_memos;
     LineFactsCache line_facts;
+
+    // AI files and maps kept between the battles of this context; made by the first battle start.
+    // A copy of the context shares them, so copies must stay on one thread.
+    std::shared_ptr<LoadedFiles> loaded_files;
 
     static inline BattlePort null_port{};
 };

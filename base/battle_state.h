@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cybrawl {
 
@@ -61,7 +62,8 @@ private:
         static std::atomic<uint64_t> last{0};
         return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
-    std::array<std::string, kProgramLines + 1> lines_;
+    // On the heap: a unit's other fields stay close together for the loops over all units.
+    std::vector<std::string> lines_ = std::vector<std::string>(kProgramLines + 1);
     uint64_t version_ = 0;  // all lines empty
 };
 
