@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/program_limits.h"
 #include "ai/unit_costs.h"
@@ -99,14 +101,35 @@ int find_label(const AiProgram& p, std::string_view label) {
     return 0;
 }
 
+// The lines "goto" can reach: 1..498 whose trimmed text ends in ':', listed once per program text.
+const std::vector<int16_t>& label_lines(Battle& b) {
+    const ProgramLines& lines = b.state.current().program.program_lines;
+    ProgramMemo& memo = b.program_memos[b.state.current_unit];
+    memo.follow(lines);
+    if (!memo.labels_made) {
+        memo.label_lines.clear();
+        for (int number = 1; number <= kLastLabelLine; ++number) {
+            std::string_view line = trim_spaces(lines[number]);
+            if (!line.empty() && line.back() == ':') memo.label_lines.push_back(static_cast<int16_t>(number));
+        }
+        memo.labels_made = true;
+    }
+    return memo.label_lines;
+}
+
 Flow goto_command(Battle& b) {
     BattleState& s = b.state;
     AiProgram& p = s.current().program;
     // Stored lines are compared as written, so only labels written in lower case are reached.
-    const int number = find_label(p, goto_label(s.current_line));
-    if (number == 0) return Flow::EndCall;
-    p.program_counter = static_cast<int16_t>(number);
-    return Flow::Next;
+    const std::string_view label = goto_label(s.current_line);
+    for (int16_t number : label_lines(b)) {
+        std::string_view line = trim_spaces(std::as_const(p.program_lines)[number]);
+        if (line.size() == label.size() + 1 && starts_with(line, label)) {
+            p.program_counter = number;
+            return Flow::Next;
+        }
+    }
+    return Flow::EndCall;
 }
 
 std::string_view goto_label(std::string_view line) { return trim_spaces(from_character(line, 6)); }

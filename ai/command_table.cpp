@@ -1,5 +1,7 @@
 #include "ai/command_table.h"
 
+#include <bit>
+#include <iterator>
 #include <string_view>
 
 #include "ai/actions.h"
@@ -119,6 +121,7 @@ static_assert([] {
         if (row.literal.size() < 4) return false;
     return true;
 }());
+static_assert(std::size(kCommandTable) <= 64, "the rows of a line are kept as the bits of a 64-bit word");
 
 std::vector<CommandRowMatch> command_table_rows() {
     std::vector<CommandRowMatch> rows;
@@ -135,15 +138,22 @@ std::vector<CommandRowMatch> matching_command_rows(std::string_view line) {
     return found;
 }
 
-Flow run_command_table(Turn& t) {
+uint64_t matching_rows(std::string_view line) {
+    const std::string_view trimmed = trim_spaces(line);
+    uint64_t rows = 0;
+    for (size_t k = 0; k < std::size(kCommandTable); ++k)
+        if (matches(kCommandTable[k], line, trimmed)) rows |= uint64_t{1} << k;
+    return rows;
+}
+
+Flow run_command_table(Turn& t, uint64_t rows) {
     BattleState& s = t.b.state;
-    std::string_view trimmed = trim_spaces(s.current_line);
-    for (const Row& row : kCommandTable) {
-        if (!matches(row, s.current_line, trimmed)) continue;
+    while (rows != 0) {
+        const Row& row = kCommandTable[std::countr_zero(rows)];
+        rows &= rows - 1;
         s.line_consumed = 1;
         Flow flow = row.run(t, row.literal);
         if (flow != Flow::Next) return flow;
-        trimmed = trim_spaces(s.current_line);  // "if value" appends a space to the line
     }
     return Flow::Next;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ai/command_table.h"
+#include "ai/line_facts.h"
 #include "ai/turn.h"
 #include "base/battle_display.h"
 #include "base/battle_sound.h"
@@ -43,11 +44,11 @@ void die(Battle& b) {
     request_sound(b, SoundRequest::Death);
 }
 
-void update_debug_display(Battle& b) {
+void update_debug_display(Battle& b, const LineFacts& facts) {
     const BattleState& s = b.state;
     const Unit& u = s.current();
     std::string_view routine;
-    if (contains(s.current_line, ":")) {
+    if (facts.label) {
         b.debug_routine.assign(s.current_line);
         routine = b.debug_routine;
     }
@@ -69,6 +70,7 @@ Flow sweep(Turn& t) {
     Battle& b = t.b;
     BattleState& s = b.state;
     Unit& u = s.current();
+    t.facts = line_facts(b, s.current_line);
     if (u.debug_on == 1) {
         set_trace(b, s.current_line);
         append_trace(b);
@@ -76,7 +78,7 @@ Flow sweep(Turn& t) {
     write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
     if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
     if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
-    if (contains(s.current_line, "password")) {
+    if (t.facts.password) {
         s.line_consumed = 1;
         if (password_mismatch(b)) {
             b.port->message_box(messages::kDebugPasswordRequired);
@@ -84,11 +86,15 @@ Flow sweep(Turn& t) {
             return Flow::EndCall;
         }
     }
-    if (t.watched) update_debug_display(b);
-    return run_command_table(t);
+    if (t.watched) update_debug_display(b, t.facts);
+    return run_command_table(t, t.facts.rows);
 }
 
-void recognise_line(BattleState& s) { s.line_consumed = recognition_mark(s.current_line, s.line_consumed); }
+// The final line's recognition mark. The final line is the last sweep's, at most with the space
+// "if value" appends, which changes none of the rules.
+void recognise_line(BattleState& s, const LineFacts& facts) {
+    if (facts.recognition >= 0) s.line_consumed = facts.recognition;
+}
 
 void report_unrecognised(Battle& b) {
     BattleState& s = b.state;
@@ -126,7 +132,7 @@ void execute_line(Battle& b) {
     u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
     if (u.program.program_counter > kLastExecutedCounter) return;
 
-    Turn turn{b, is_watched_unit(b, slot)};
+    Turn turn{b, is_watched_unit(b, slot), false, {}};
     try {
         if (s.line_too_long) throw ExecutionFault("line too long");
         Flow flow;
@@ -147,7 +153,7 @@ void execute_line(Battle& b) {
 
     if (s.missile_impact == 1) turn.redraw = true;
     draw_unit_after_turn(b, slot, turn.redraw);
-    recognise_line(s);
+    recognise_line(s, turn.facts);
     report_unrecognised(b);
 }
 

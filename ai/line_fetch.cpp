@@ -1,5 +1,6 @@
 #include "ai/line_fetch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -56,23 +57,94 @@ FetchOutcome fail_fetch(Battle& b, FetchOutcome why) {
     return why;
 }
 
-// Selects the next line that is neither blank nor a comment into current_line. False when
-// the whole program holds no such line; the turn then has nothing to do.
-bool select_line(BattleState& s, AiProgram& p) {
-    for (int looked = 0; looked <= kLastFetchedLine; ++looked) {
+// What the fetch knows of a stored line before any block, variable or macro is applied.
+enum MemoFlag : uint8_t {
+    kMade = 1,
+    kSkipped = 2,          // blank or a comment: never uses a turn
+    kLabel = 4,            // holds ':'
+    kOpensBlock = 8,       // ends in "then" (when no header is put in front)
+    kEndIf = 16,           // "end if" or "endif"
+    kNeedsExpansion = 32,  // holds '~' or '#'
+    kPlain = 64,           // none of "end if", expansion, directive: without a header, the result is final_line
+    kLong = 128,           // past the length limit: always takes the full steps, which cut it
+};
+
+bool is_directive(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return (trimmed.size() >= 4 && iequals_ascii(trimmed.substr(0, 4), "name")) ||
+           (trimmed.size() >= 6 && iequals_ascii(trimmed.substr(0, 6), "author"));
+}
+
+bool is_end_if(std::string_view line) {
+    std::string_view trimmed = trim_spaces(line);
+    return iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif");
+}
+
+void trim_and_lower(std::string& line);
+
+void make_memo(FetchMemo& memo, const std::string& stored) {
+    memo.skip_run = 0;
+    if (is_blank_or_comment(stored)) {
+        memo.flags = kMade | kSkipped;
+        return;
+    }
+    memo.collapsed = stored;
+    collapse_spaces(memo.collapsed, true);
+    const std::string& line = memo.collapsed;
+    uint8_t flags = kMade;
+    if (contains(line, ":")) flags |= kLabel;
+    else if (ends_in_then(line)) flags |= kOpensBlock;
+    if (is_end_if(line)) flags |= kEndIf;
+    if (contains(line, "~") || contains(line, "#")) flags |= kNeedsExpansion;
+    if (!(flags & (kEndIf | kNeedsExpansion)) && !is_directive(line)) flags |= kPlain;
+    if (line.size() > kMaxExecutedLineLength) flags |= kLong;
+    memo.flags = flags;
+    memo.final_line = line;
+    trim_and_lower(memo.final_line);
+}
+
+// The memo of program line `number` (1..998), made on first use and after the lines changed.
+FetchMemo& memo_of(Battle& b, const AiProgram& p, int number) {
+    ProgramMemo& memos = b.program_memos[b.state.current_unit];
+    memos.follow(p.program_lines);
+    if (memos.lines.size() <= kLastFetchedLine) memos.lines.resize(kLastFetchedLine + 1);
+    FetchMemo& memo = memos.lines[number];
+    if (memo.flags == 0) make_memo(memo, p.program_lines[number]);
+    return memo;
+}
+
+// Blank and comment lines in a row from `number` on, up to line 998.
+int skip_run(Battle& b, const AiProgram& p, int number) {
+    FetchMemo& first = memo_of(b, p, number);
+    if (first.skip_run > 0) return first.skip_run;
+    int end = number;
+    while (end <= kLastFetchedLine && (memo_of(b, p, end).flags & kSkipped)) ++end;
+    for (int k = number; k < end; ++k) memo_of(b, p, k).skip_run = static_cast<int16_t>(end - k);
+    return end - number;
+}
+
+// Selects the next line that is neither blank nor a comment and returns its memo. Nothing, with
+// current_line cleared, when the whole program holds no such line: the turn has nothing to do.
+// Runs of skipped lines are passed in one step, leaving the counter where single steps would.
+const FetchMemo* select_line(Battle& b, AiProgram& p) {
+    for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
             p.if_depth = 0;  // the if_stack entries stay as they are
         }
-        std::string_view line = program_line(p, p.program_counter);
-        if (!is_blank_or_comment(line)) {
-            s.current_line.assign(line);
-            return true;
+        if (p.program_counter < 1) {  // no stored line: blank
+            p.program_counter = static_cast<int16_t>(p.program_counter + 1);
+            ++looked;
+            continue;
         }
-        p.program_counter = static_cast<int16_t>(p.program_counter + 1);
+        const FetchMemo& memo = memo_of(b, p, p.program_counter);
+        if (!(memo.flags & kSkipped)) return &memo;
+        int run = std::min(skip_run(b, p, p.program_counter), kLastFetchedLine + 1 - looked);
+        p.program_counter = static_cast<int16_t>(p.program_counter + run);
+        looked += run;
     }
-    s.current_line.clear();
-    return false;
+    b.state.current_line.clear();
+    return nullptr;
 }
 
 // A line past the length limit is cut just past it: it will only fault, and no later step of the
@@ -186,6 +258,24 @@ void trim_and_lower(std::string& line) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
+// The block step for a line that gets no block header (depth 0, or a label), from its memo:
+// a label closes every block, a line ending in "then" opens one. False on a 51st block.
+bool apply_memo_blocks(AiProgram& p, const FetchMemo& memo) {
+    if (memo.flags & kLabel) {
+        if (p.if_depth > 0) {
+            for (int i = 1; i <= kIfStackSize; ++i) p.if_stack[i].clear();
+            p.if_depth = 0;
+        }
+    } else if (memo.flags & kOpensBlock) {
+        int free = 1;
+        while (free <= kIfStackSize && !trim_spaces(p.if_stack[free]).empty()) ++free;
+        if (free > kIfStackSize) return false;
+        p.if_stack[free] = memo.collapsed;
+        p.if_depth = static_cast<int16_t>(p.if_depth + 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 FetchOutcome fetch_line(Battle& b) {
@@ -195,24 +285,41 @@ FetchOutcome fetch_line(Battle& b) {
 
     s.line_consumed = 0;
     s.line_too_long = false;
-    if (!select_line(s, p)) return FetchOutcome::NoLine;
+    const FetchMemo* memo = select_line(b, p);
+    if (memo == nullptr) return FetchOutcome::NoLine;
+    const uint8_t flags = memo->flags;
+    const bool headerless = !(flags & (kEndIf | kLong)) && ((flags & kLabel) || p.if_depth == 0);
+    if (headerless && (flags & kPlain)) {
+        s.current_line.assign(memo->final_line);
+        if (!apply_memo_blocks(p, *memo)) {
+            s.current_line.assign(memo->collapsed);  // the line as processed so far
+            return fail_fetch(b, FetchOutcome::TooManyBlocks);
+        }
+        return FetchOutcome::Fetched;
+    }
 
     std::string& line = s.current_line;  // worked on in place as the line L
-    collapse_spaces(line, true);
-    if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
-    keep_within_limit(s, line);
-    // A line past the limit only faults when it runs: nothing more is done to it.
-    if (s.line_too_long) {
-        trim_and_lower(line);
-        return FetchOutcome::Fetched;
+    line.assign(memo->collapsed);
+    bool needs_expansion = flags & kNeedsExpansion;
+    if (headerless) {
+        if (!apply_memo_blocks(p, *memo)) return fail_fetch(b, FetchOutcome::TooManyBlocks);
+    } else {
+        if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
+        keep_within_limit(s, line);
+        // A line past the limit only faults when it runs: nothing more is done to it.
+        if (s.line_too_long) {
+            trim_and_lower(line);
+            return FetchOutcome::Fetched;
+        }
+        collapse_spaces(line, false);
+        needs_expansion = contains(line, "~") || contains(line, "#");
     }
-    collapse_spaces(line, false);
-    if (contains(line, "~") || contains(line, "#")) {
+    if (needs_expansion) {
         if (FetchOutcome expanded = expand_line(b); expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
-    }
-    if (s.line_too_long) {
-        trim_and_lower(line);
-        return FetchOutcome::Fetched;
+        if (s.line_too_long) {
+            trim_and_lower(line);
+            return FetchOutcome::Fetched;
+        }
     }
     apply_directives(s, u);
     trim_and_lower(line);

@@ -97,7 +97,8 @@ bool expand_word(Battle& b, std::string& word) {
     for (const MacroName& entry : kMacros) {
         // Every name starts with '~' or '#': other words can match no later entry either.
         if (word.empty() || (word[0] != '~' && word[0] != '#')) return true;
-        if (iequals_ascii(word, entry.name) && !macro_value(b, entry, word)) return false;
+        if (word.size() != entry.name.size() || !iequals_ascii(word, entry.name)) continue;
+        if (!macro_value(b, entry, word)) return false;
     }
     return true;
 }

@@ -44,6 +44,13 @@ MathText math_result_text(double value) {
         put(t, "0");
         return t;
     }
+    // Whole numbers below 1E+15 keep all their digits and need no exponent: their digits are
+    // the text (the usual results of unit arithmetic).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        t.size = static_cast<std::size_t>(
+            std::to_chars(t.chars, t.chars + sizeof t.chars, static_cast<long long>(value)).ptr - t.chars);
+        return t;
+    }
     // Round to 15 significant digits first: the rounding can carry into the exponent.
     char scientific[32];
     auto end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),

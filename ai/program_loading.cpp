@@ -13,16 +13,25 @@ constexpr int kClearedProgramLines = 500;
 
 // Blank and comment lines are only ever skipped, never shown or executed, so they are kept in
 // their shortest form: looking past them then costs the same whatever their length.
-std::string shortest_skipped_form(std::string line) {
+std::string shortest_skipped_form(const std::string& line) {
     std::string_view trimmed = trim_spaces(line);
     if (trimmed.empty()) return {};
-    if (trimmed.front() == ';') return ";";
+    // A comment ending in ':' stays whole: "goto" compares stored lines and could name it.
+    if (trimmed.front() == ';' && trimmed.back() != ':') return ";";
     return line;
 }
 
 }  // namespace
 
 ProgramLoadResult load_ai_files(Battle& b) {
+    DecodedAiFile latest;
+    return load_ai_files(b, [&latest](const std::string& path) -> const DecodedAiFile& {
+        latest = decode_ai_file(path);
+        return latest;
+    });
+}
+
+ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
     BattleState& s = b.state;
     int slot = 1;
     for (int i = 1; i <= kMaxUnits; ++i) {
@@ -36,8 +45,9 @@ ProgramLoadResult load_ai_files(Battle& b) {
         for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
 
         const std::vector<std::string>* held = b.preloaded ? b.preloaded->program(unit.unit_ai_file) : nullptr;
-        DecodedAiFile file =
-            held ? DecodedAiFile{true, {}, *held} : decode_ai_file(resolve_path(b.working_folder, unit.unit_ai_file));
+        DecodedAiFile held_file;  // a program the caller decoded once for many battles (a ladder)
+        if (held) held_file = DecodedAiFile{true, {}, *held};
+        const DecodedAiFile& file = held ? held_file : source(resolve_path(b.working_folder, unit.unit_ai_file));
         if (!file.ok) {
             // A unit without its program would run whatever an earlier battle left in the slot,
             // so the battle does not start.
@@ -47,7 +57,7 @@ ProgramLoadResult load_ai_files(Battle& b) {
             b.port->show_screen(Screen::Setup);
             return {false, unit.unit_ai_file, file.error};
         }
-        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = shortest_skipped_form(std::move(file.lines[k]));
+        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = shortest_skipped_form(file.lines[k]);
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);

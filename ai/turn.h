@@ -16,6 +16,7 @@ struct Turn {
     Battle& b;
     bool watched = false;  // the unit named in the debug unit box: its sweeps feed the debug display
     bool redraw = false;   // re-place the name label and refresh the picture at the end of the turn
+    LineFacts facts;       // of the line the latest sweep began with
 };
 
 }  // namespace cybrawl

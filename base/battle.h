@@ -4,14 +4,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "base/battle_port.h"
 #include "base/battle_state.h"
+#include "base/line_memo.h"
 #include "base/preloaded_files.h"
 #include "base/random.h"
 
 namespace cybrawl {
+
+struct LoadedFiles;  // the battle floor's files kept between battles (battle/loaded_files.h)
 
 // Why a battle stopped before it was decided; None while it plays or when it ended by itself.
 enum class StopReason {
@@ -60,6 +64,14 @@ struct Battle {
 
     // Reused for captions built every pass or turn, so a running battle does not allocate.
     std::string caption_buffer;
+
+    // What the interpreter learned from program text: per unit slot, and per swept text.
+    std::array<ProgramMemo, kMaxUnits + 1> program_memos;
+    LineFactsCache line_facts;
+
+    // AI files and maps kept between the battles of this context; made by the first battle start.
+    // A copy of the context shares them, so copies must stay on one thread.
+    std::shared_ptr<LoadedFiles> loaded_files;
 
     static inline BattlePort null_port{};
 };

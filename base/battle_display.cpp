@@ -56,9 +56,9 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw) {
         std::string& caption = b.caption_buffer;
         caption.assign(trim_spaces(u.unit_name));
         caption += " (";
-        caption += macro_text(u.damage);
+        append_macro_text(caption, u.damage);
         caption += ',';
-        caption += macro_text(u.fuel);
+        append_macro_text(caption, u.fuel);
         caption += ')';
         b.port->place_name_label(slot, u.pos_x + s.cell_w, u.pos_y - s.cell_h, caption);
     }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cybrawl {
 
@@ -39,8 +42,37 @@ struct BattleGrid {
     int16_t at(int column, int row) const { return cells[row * kGridColumns + column]; }
 };
 
+// The stored lines of a program, 1..1000. Every write access gives the lines a new version,
+// unique in the program run (a copy keeps the version of what it copied), so what the
+// interpreter learned from the lines is thrown away whenever they may have changed. Readers use
+// the const access; writers write through the reference at once.
+class ProgramLines {
+public:
+    std::string& operator[](std::size_t number) {
+        version_ = next_version();
+        return lines_[number];
+    }
+    const std::string& operator[](std::size_t number) const { return lines_[number]; }
+    void clear_all() {
+        version_ = next_version();
+        for (std::string& line : lines_) line.clear();
+    }
+    static constexpr std::size_t size() { return kProgramLines + 1; }
+    // Equal versions mean equal lines.
+    uint64_t version() const { return version_; }
+
+private:
+    static uint64_t next_version() {
+        static std::atomic<uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    // On the heap: a unit's other fields stay close together for the loops over all units.
+    std::vector<std::string> lines_ = std::vector<std::string>(kProgramLines + 1);
+    uint64_t version_ = 0;  // all lines empty
+};
+
 struct AiProgram {
-    std::array<std::string, kProgramLines + 1> program_lines;  // 1..1000
+    ProgramLines program_lines;                                 // 1..1000
     int16_t program_counter = 0;
     std::array<std::string, kIfStackSize + 1> if_stack;        // 1..50, "" = free
     int16_t if_depth = 0;

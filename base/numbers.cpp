@@ -2,18 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace cybrawl {
-
-double round_half_even(double value) {
-    double floor_value = std::floor(value);
-    double diff = value - floor_value;
-    if (diff < 0.5) return floor_value;
-    if (diff > 0.5) return floor_value + 1.0;
-    return std::fmod(floor_value, 2.0) == 0.0 ? floor_value : floor_value + 1.0;
-}
 
 namespace {
 
@@ -51,9 +42,31 @@ double out_of_range_value(std::string_view mantissa, long long exponent, bool ne
     return negative ? -0.0 : 0.0;
 }
 
+// Most texts a program reads are short whole numbers ("12", "-3"): read them directly. Nothing
+// when the text needs the full rule (blanks, a point, an exponent, &H, more than 15 digits).
+std::optional<double> plain_integer(std::string_view text) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    const size_t first_digit = pos;
+    int64_t value = 0;
+    while (pos < text.size() && is_digit(text[pos])) {
+        if (pos - first_digit == 15) return std::nullopt;  // beyond the exact digits of a double
+        value = value * 10 + (text[pos++] - '0');
+    }
+    if (pos == first_digit) return std::nullopt;
+    if (pos < text.size()) {
+        char c = text[pos];
+        if (is_skippable(c) || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D') return std::nullopt;
+    }
+    double magnitude = static_cast<double>(value);
+    return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 double numeric_prefix(std::string_view text) {
+    if (auto integer = plain_integer(text)) return *integer;
     size_t pos = 0;
     auto skip = [&] {
         while (pos < text.size() && is_skippable(text[pos])) ++pos;
@@ -120,7 +133,8 @@ double numeric_prefix(std::string_view text) {
     if (negative) number[n++] = '-';
     number[n++] = '0';
     for (size_t i = 0; i < length; ++i) number[n++] = mantissa[i];
-    n += static_cast<size_t>(std::snprintf(number + n, sizeof number - n, "e%lld", exponent));
+    number[n++] = 'e';
+    n = static_cast<size_t>(std::to_chars(number + n, number + sizeof number, exponent).ptr - number);
     double value = 0.0;
     auto [end, error] = std::from_chars(number, number + n, value);
     (void)end;
@@ -152,6 +166,12 @@ int16_t add16(int value, int delta) {
 int16_t sub16(int value, int delta) { return add16(value, -delta); }
 
 std::string macro_text(long long value) { return std::to_string(value); }
+
+void append_macro_text(std::string& text, long long value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
 
 std::string report_text(long long value) {
     return value >= 0 ? " " + std::to_string(value) : std::to_string(value);

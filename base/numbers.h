@@ -2,6 +2,7 @@
 // forms of a number, and 16-bit arithmetic that faults instead of wrapping.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -16,8 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double round_half_even(double value);
+// Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). A value that rounds to zero
+// gives +0, except -0 itself. Inline: every cell of a position goes through it.
+inline double round_half_even(double value) {
+    double rounded = std::nearbyint(value);  // the default rounding mode: to nearest, ties to even
+    if (rounded == 0.0 && value != 0.0) return 0.0;
+    return rounded;
+}
 
 // The value of the longest leading part of `text` that reads as a number; 0 when none.
 // Blanks, tabs and line feeds inside the number are skipped; E or D exponents; &H hex, &O octal
@@ -36,6 +42,8 @@ int16_t sub16(int value, int delta);
 
 // Digits with "-" when negative, no leading blank.
 std::string macro_text(long long value);
+// The same, appended to `text` (no temporary string).
+void append_macro_text(std::string& text, long long value);
 // A leading blank for zero and above, "-" for negative numbers, then the digits.
 std::string report_text(long long value);
 

@@ -7,6 +7,7 @@
 #include "ai/program_loading.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
+#include "battle/loaded_files.h"
 #include "battle/turn_loop.h"
 #include "maps/battle_map_load.h"
 
@@ -112,7 +113,9 @@ BattleOutcome start_battle(Battle& b) {
 
     s.battle_running = 1;
     port.set_load_caption("Loading");
-    const MapLoadResult map = load_battle_map(b);
+    LoadedFiles& files = loaded_files(b);
+    const MapLoadResult map =
+        load_battle_map(b, [&files](const std::string& path) -> const MapFile& { return loaded_map(files, path); });
     port.set_load_caption("Compiling");
     refresh_battle_picture(b);
 
@@ -123,7 +126,8 @@ BattleOutcome start_battle(Battle& b) {
     port.show_debug_labels(b.settings.debug_display);
 
     // Programs are read even after a failed or cancelled map load.
-    const ProgramLoadResult programs = load_ai_files(b);
+    const ProgramLoadResult programs = load_ai_files(
+        b, [&files](const std::string& path) -> const DecodedAiFile& { return loaded_program(files, path); });
     if (s.battle_running != 1) return load_outcome(b, map, programs);
     run_battle(b);
 

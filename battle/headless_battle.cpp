@@ -42,7 +42,7 @@ void forget_previous_battle(BattleState& s) {
         u.missile_x = 0;
         u.missile_y = 0;
         u.missile_heading = 0;
-        for (std::string& line : u.program.program_lines) line.clear();
+        u.program.program_lines.clear_all();
     }
     s.nearest_enemy = 0;
     s.click_label.clear();

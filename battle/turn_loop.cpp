@@ -141,7 +141,7 @@ void count_pass(Battle& b) {
     BattleState& s = b.state;
     ++b.pass_count;
     s.click_label.assign("Click: ");
-    s.click_label += macro_text(b.pass_count);
+    append_macro_text(s.click_label, b.pass_count);
     std::string& caption = b.caption_buffer;
     caption.assign("Cybrawl (");
     caption += s.click_label;
@@ -191,7 +191,7 @@ void update_status_labels(Battle& b) {
             b.port->show_name_label(k, false);
         } else {
             caption += ' ';
-            caption += macro_text(u.damage);
+            append_macro_text(caption, u.damage);
         }
         b.port->set_status_label(k, caption);
     }

@@ -1,5 +1,5 @@
 // Unit-turns per second of the headless engine: whole battles of the sample programs on the
-// default map, with the do-nothing port the command line uses.
+// default map, with the do-nothing port the command line uses, and the turn of one unit alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ai/ai_file.h"
+#include "ai/interpreter.h"
+#include "ai/line_fetch.h"
 #include "ai/program_limits.h"
 #include "base/battle.h"
 #include "battle/battle_start.h"
@@ -19,10 +21,13 @@ using namespace cybrawl;
 const std::vector<std::string> kTenUnits = {"hunter.ai", "sniper.ai", "minelayer.ai", "medic.ai", "tank.ai",
                                             "crawler.ai", "wolf.ai", "wolf.ai", "drunkard.ai", "hunter.ai"};
 const std::vector<std::string> kTwoUnits = {"hunter.ai", "tank.ai"};
+// Two samples that rarely meet: most of their battles last until both are out of fuel.
+const std::vector<std::string> kLongPair = {"medic.ai", "drunkard.ai"};
 
 void run_battles(benchmark::State& state, const std::vector<std::string>& entries) {
     Battle b;  // reused like the window's one battle, so buffers stay warm between battles
     b.working_folder = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
+    b.settings.starting_fuel = "2500";
     for (size_t i = 0; i < entries.size(); ++i) b.battle_list[i] = entries[i];
 
     long long unit_turns = 0;
@@ -32,6 +37,7 @@ void run_battles(benchmark::State& state, const std::vector<std::string>& entrie
         start_battle(b);
         unit_turns += b.pass_count * b.state.battle_list_count;
     }
+    // Rates are taken over CPU time: the machine is shared, and waiting is not the engine's cost.
     state.counters["unit_turns_per_s"] = benchmark::Counter(static_cast<double>(unit_turns), benchmark::Counter::kIsRate);
     state.counters["turns_per_battle"] =
         benchmark::Counter(static_cast<double>(unit_turns), benchmark::Counter::kAvgIterations);
@@ -83,6 +89,67 @@ const std::string& hostile_folder() {
 
 void BM_TenUnitBattle(benchmark::State& state) { run_battles(state, kTenUnits); }
 void BM_TwoUnitBattle(benchmark::State& state) { run_battles(state, kTwoUnits); }
+void BM_LongPairBattle(benchmark::State& state) { run_battles(state, kLongPair); }
+
+// Typical lines of the samples: conditions, jumps, scans, turns and lines that need expansion.
+const std::vector<std::string> kTypicalLines = {
+    "hunt:",
+    "scan forward",
+    "if scan found enemy then goto shoot",
+    "if scan found friend then turn right",
+    "; a comment the fetch skips",
+    "math v1 = #enemy_x - #x_pos",
+    "if value ~v1 = 0 then goto hunt",
+    "if value ~v1 < 0 then math v3 = 0 - ~v1",
+    "if facing north then turn left",
+    "if facing east then turn right",
+    "if bump barrier then turn right",
+    "if shield is down then",
+    "generate random",
+    "if random is 2 then raise shield",
+    "end if",
+    "if ammo is < 1 then goto hunt",
+    "lower shield",
+    "goto hunt",
+    "shoot:",
+};
+
+// One unit's fetch and execute, over and over, on a map of its own with a second unit to find.
+void BM_FetchAndExecute(benchmark::State& state) {
+    Battle b;
+    BattleState& s = b.state;
+    s.cell_w = 207;
+    s.cell_h = 203;
+    s.max_damage = 10;
+    s.battle_running = 1;
+    for (int slot = 1; slot <= kMaxUnits; ++slot) s.unit(slot).unit_dead = 1;
+    for (int slot = 1; slot <= 2; ++slot) {
+        Unit& u = s.unit(slot);
+        int column = 10 * slot;
+        u.pos_x = static_cast<int16_t>(column * s.cell_w);
+        u.pos_y = static_cast<int16_t>(10 * s.cell_h);
+        u.heading = kNorth;
+        u.unit_name = "AI #" + std::to_string(slot);
+        u.scan_result = "nothing";
+        u.burn_rate = 1;
+        u.ammo = 30;
+        u.unit_dead = 0;
+        u.program.program_counter = 1;
+        s.battle_grid.at(column, 10) = static_cast<int16_t>(slot);
+    }
+    for (size_t i = 0; i < kTypicalLines.size(); ++i) s.unit(1).program.program_lines[i + 1] = kTypicalLines[i];
+    s.battle_list_count = 2;
+    s.current_unit = 1;
+
+    long long unit_turns = 0;
+    for (auto _ : state) {
+        s.unit(1).fuel = 2500;  // turning costs fuel; keep the unit able to act
+        fetch_line(b);
+        execute_line(b);
+        ++unit_turns;
+    }
+    state.counters["unit_turns_per_s"] = benchmark::Counter(static_cast<double>(unit_turns), benchmark::Counter::kIsRate);
+}
 
 void BM_PassOfSamples(benchmark::State& state) {
     run_passes(state, std::string(CYBRAWL_SOURCE_DIR) + "/samples", kTenUnits);
@@ -97,6 +164,8 @@ BENCHMARK_CAPTURE(BM_PassOfHostile, expander, std::string("expander.ai"))->Unit(
 BENCHMARK_CAPTURE(BM_PassOfHostile, nested, std::string("nested.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, skipped, std::string("skipped.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoUnitBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPairBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAndExecute)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

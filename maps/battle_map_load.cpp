@@ -48,6 +48,14 @@ MapLoadResult abandon_load(Battle& b, MapLoadStatus status, std::string_view mes
 }  // namespace
 
 MapLoadResult load_battle_map(Battle& b) {
+    MapFile latest;
+    return load_battle_map(b, [&latest](const std::string& path) -> const MapFile& {
+        latest = read_map_file(path);
+        return latest;
+    });
+}
+
+MapLoadResult load_battle_map(Battle& b, const MapFileSource& source) {
     BattleState& s = b.state;
 
     b.port->set_picture_background("grass.bmp");
@@ -57,20 +65,22 @@ MapLoadResult load_battle_map(Battle& b) {
     int frame = 3;
     int step = 1;
 
-    MapText map;
-    if (b.settings.map_file.empty()) {
-        map = read_map_text(kBuiltinDefaultMap);
-    } else {
+    // The built-in map never changes: it is read once per run.
+    static const MapText builtin_map = read_map_text(kBuiltinDefaultMap);
+    const MapText* chosen = &builtin_map;
+    MapFile held_file;  // a map the caller read once for many battles (a ladder)
+    if (!b.settings.map_file.empty()) {
         const std::string* held = b.preloaded ? b.preloaded->map(b.settings.map_file) : nullptr;
-        MapFile file = held ? MapFile{true, read_map_text(*held), {}}
-                            : read_map_file(resolve_path(b.working_folder, b.settings.map_file));
+        if (held) held_file = MapFile{true, read_map_text(*held), {}};
+        const MapFile& file = held ? held_file : source(resolve_path(b.working_folder, b.settings.map_file));
         if (!file.ok) {
             // Nothing was drawn or placed; the compile step counts on from here.
             s.load_progress = 0;
             return abandon_load(b, MapLoadStatus::Unreadable, file.error);
         }
-        map = std::move(file.map);
+        chosen = &file.map;
     }
+    const MapText& map = *chosen;
 
     // Never more draws than there are start-order slots, whatever the caller left in the count.
     const int n = std::clamp<int>(s.battle_list_count, 0, kMaxUnits);

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "ai/math_command.h"
 #include "program_fixture.h"
@@ -100,6 +104,25 @@ TEST(MathResultText, FifteenSignificantDigitsWithoutLeadingZero) {
         {1.5e100, "1.5E+100"}, {-1234567890123456789.0, "-1.23456789012346E+18"},
     };
     for (const Case& c : cases) EXPECT_EQ(math_result_text(c.value).view(), c.text) << c.value;
+}
+
+// Whole results below 1E+15 are written as their digits; the table crosses every digit count,
+// both signs, and the edge where the exponent form begins.
+TEST(MathResultText, WholeNumbersAreTheirDigits) {
+    std::vector<double> values = {1, -1, 999999999999999.0, -999999999999999.0, 32767, -32768, 65536};
+    std::mt19937_64 gen(15);
+    for (double scale = 1; scale < 1e15; scale *= 10) {
+        for (int i = 0; i < 500; ++i) {
+            double v = std::floor(std::uniform_real_distribution<double>(0, scale * 10)(gen));
+            if (v >= 1e15 || v == 0) continue;
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (double v : values) ASSERT_EQ(math_result_text(v).view(), std::to_string(static_cast<long long>(v))) << v;
+    EXPECT_EQ(math_result_text(1e15).view(), "1E+15");
+    EXPECT_EQ(math_result_text(-1e15).view(), "-1E+15");
+    EXPECT_EQ(math_result_text(2.5).view(), "2.5");
 }
 
 TEST_F(Actions, LaunchMissileNeedsAFreeMissileAmmoAndFuel) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the ten-sample battle for seeds 1..50 on both sample maps, every program tracing itself,
-# and compares the SHA-256 of each summary and Debug Watch trace with the recorded ones. A change
-# that alters any battle shows here with the case that moved.
+# then a mixed battle of the samples and two programs heavy in arithmetic, macros and blocks
+# (tests/golden/programs) for seeds 1..25 on both maps, and compares the SHA-256 of each summary
+# and Debug Watch trace with the recorded ones. A change that alters any battle shows here with
+# the case that moved.
 # usage: sample_battles.sh CLI SOURCE_DIR [--record]
 set -euo pipefail
 cli=$1
@@ -18,6 +20,10 @@ for name in $names; do
   { printf 'debug on\n'; "$cli" decode "$source_dir/samples/$name.ai" | tr -d '\r'; } >"$work/$name.txt"
   "$cli" encode "$work/$name.txt" "$work/$name.ai"
 done
+for program in "$source_dir"/tests/golden/programs/*.txt; do
+  name=$(basename "$program" .txt)
+  "$cli" encode "$program" "$work/$name.ai"
+done
 cp "$source_dir/samples/crossroads.map" "$source_dir/samples/orchard.map" "$work/"
 
 lines=()
@@ -28,6 +34,15 @@ for map in crossroads.map orchard.map; do
       hunter.ai sniper.ai minelayer.ai medic.ai tank.ai crawler.ai wolf.ai wolf.ai drunkard.ai hunter.ai \
       >summary.txt)
     lines+=("$(sha256sum <"$work/summary.txt" | cut -d' ' -f1) $(sha256sum <"$work/trace.txt" | cut -d' ' -f1) $map seed $seed")
+  done
+done
+for map in crossroads.map orchard.map; do
+  for seed in $(seq 1 25); do
+    watch=$(( seed % 10 + 1 ))
+    (cd "$work" && "$cli" battle --dir . --map "$map" --seed "$seed" --watch "$watch" --trace trace.txt \
+      --damage 40 --ammo 20 calculator.ai blocks.ai hunter.ai wolf.ai calculator.ai blocks.ai sniper.ai \
+      medic.ai calculator.ai blocks.ai >summary.txt)
+    lines+=("$(sha256sum <"$work/summary.txt" | cut -d' ' -f1) $(sha256sum <"$work/trace.txt" | cut -d' ' -f1) $map seed $seed mixed")
   done
 done
 

@@ -1,0 +1,51 @@
+#include "ai/line_facts.h"
+
+#include <cstring>
+
+#include "ai/command_table.h"
+#include "ai/interpreter.h"
+#include "base/numbers.h"
+
+namespace cybrawl {
+
+namespace {
+
+// FNV-1a over eight bytes at a time; lines are short, so the hash costs a few multiplications.
+uint64_t hash_text(std::string_view text) {
+    uint64_t h = 1469598103934665603ULL ^ text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, text.data() + i, 8);
+        h = (h ^ chunk) * 1099511628211ULL;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 1099511628211ULL;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+LineFacts analyse_line(std::string_view line) {
+    LineFacts facts;
+    facts.rows = matching_rows(line);
+    facts.password = contains(line, "password");
+    facts.label = contains(line, ":");
+    // -1: no rule applies and the mark stays as the sweeps left it.
+    facts.recognition = static_cast<int8_t>(recognition_mark(line, -1));
+    return facts;
+}
+
+const LineFacts& line_facts(Battle& b, std::string_view line) {
+    LineFactsCache::Entry& entry = b.line_facts.entries[hash_text(line) % LineFactsCache::kEntries];
+    if (!entry.used || entry.text != line) {
+        entry.facts = analyse_line(line);
+        entry.text.assign(line);
+        entry.used = true;
+    }
+    return entry.facts;
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,58 @@
+// What the interpreter has already learned from program text, kept so that a line whose text
+// has not changed is not examined again on every turn. The AI floor fills these and decides
+// what the flags mean; they are plain data here because the battle context owns them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/battle_state.h"
+
+namespace cybrawl {
+
+// What the fetch made of one stored program line.
+struct FetchMemo {
+    uint8_t flags = 0;      // kind of line; 0 = not made yet
+    int16_t skip_run = 0;   // for a blank or comment line: such lines in a row from here (to 998)
+    std::string collapsed;  // the line with tabs and runs of spaces collapsed
+    std::string final_line; // current_line when the line needs no block header, macro or directive
+};
+
+// The memos of one unit's program, valid while its lines keep `lines_version`.
+struct ProgramMemo {
+    uint64_t lines_version = UINT64_MAX;
+    std::vector<FetchMemo> lines;      // by line number; made on first fetch
+    bool labels_made = false;
+    std::vector<int16_t> label_lines;  // lines 1..498 whose trimmed text ends in ':', in order
+
+    // Forgets everything learned when `program` has changed since; keeps the buffers.
+    void follow(const ProgramLines& program) {
+        if (lines_version == program.version()) return;
+        for (FetchMemo& memo : lines) memo.flags = 0;
+        labels_made = false;
+        lines_version = program.version();
+    }
+};
+
+// What the command table and the end of a turn make of a line's text.
+struct LineFacts {
+    uint64_t rows = 0;         // bit k: row k of the command table passes its check
+    bool password = false;     // holds "password"
+    bool label = false;        // holds ':'
+    int8_t recognition = -1;   // line_consumed the end-of-turn rules leave; -1 = unchanged
+};
+
+// Facts of recently swept texts, found by a hash of the text and checked against it.
+struct LineFactsCache {
+    static constexpr std::size_t kEntries = 1024;
+    struct Entry {
+        bool used = false;
+        std::string text;
+        LineFacts facts;
+    };
+    std::array<Entry, kEntries> entries;
+};
+
+}  // namespace cybrawl
