@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "ai/command_table.h"
 #include "ai/line_facts.h"
@@ -70,7 +71,8 @@ Flow sweep(Turn& t) {
     Battle& b = t.b;
     BattleState& s = b.state;
     Unit& u = s.current();
-    t.facts = line_facts(b, s.current_line);
+    if (t.facts_known) t.facts_known = false;
+    else t.facts = line_facts(b, s.current_line);
     if (u.debug_on == 1) {
         set_trace(b, s.current_line);
         append_trace(b);
@@ -122,6 +124,7 @@ int16_t recognition_mark(std::string_view line, int16_t consumed) {
 }
 
 void execute_line(Battle& b) {
+    const bool facts_known = std::exchange(b.fetched_facts_known, false);  // they are this turn's only
     BattleState& s = b.state;
     const int slot = s.current_unit;
     Unit& u = s.current();
@@ -132,7 +135,7 @@ void execute_line(Battle& b) {
     u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
     if (u.program.program_counter > kLastExecutedCounter) return;
 
-    Turn turn{b, is_watched_unit(b, slot), false, {}};
+    Turn turn{b, is_watched_unit(b, slot), false, b.fetched_facts, facts_known};
     try {
         if (s.line_too_long) throw ExecutionFault("line too long");
         Flow flow;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ai/line_facts.h"
 #include "ai/macro_expansion.h"
 #include "ai/program_limits.h"
 #include "base/debug_trace.h"
@@ -84,6 +85,7 @@ void trim_and_lower(std::string& line);
 
 void make_memo(FetchMemo& memo, const std::string& stored) {
     memo.skip_run = 0;
+    memo.facts_made = false;
     if (is_blank_or_comment(stored)) {
         memo.flags = kMade | kSkipped;
         return;
@@ -126,7 +128,7 @@ int skip_run(Battle& b, const AiProgram& p, int number) {
 // Selects the next line that is neither blank nor a comment and returns its memo. Nothing, with
 // current_line cleared, when the whole program holds no such line: the turn has nothing to do.
 // Runs of skipped lines are passed in one step, leaving the counter where single steps would.
-const FetchMemo* select_line(Battle& b, AiProgram& p) {
+FetchMemo* select_line(Battle& b, AiProgram& p) {
     for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
@@ -137,7 +139,7 @@ const FetchMemo* select_line(Battle& b, AiProgram& p) {
             ++looked;
             continue;
         }
-        const FetchMemo& memo = memo_of(b, p, p.program_counter);
+        FetchMemo& memo = memo_of(b, p, p.program_counter);
         if (!(memo.flags & kSkipped)) return &memo;
         int run = std::min(skip_run(b, p, p.program_counter), kLastFetchedLine + 1 - looked);
         p.program_counter = static_cast<int16_t>(p.program_counter + run);
@@ -285,7 +287,8 @@ FetchOutcome fetch_line(Battle& b) {
 
     s.line_consumed = 0;
     s.line_too_long = false;
-    const FetchMemo* memo = select_line(b, p);
+    b.fetched_facts_known = false;
+    FetchMemo* memo = select_line(b, p);
     if (memo == nullptr) return FetchOutcome::NoLine;
     const uint8_t flags = memo->flags;
     const bool headerless = !(flags & (kEndIf | kLong)) && ((flags & kLabel) || p.if_depth == 0);
@@ -295,6 +298,12 @@ FetchOutcome fetch_line(Battle& b) {
             s.current_line.assign(memo->collapsed);  // the line as processed so far
             return fail_fetch(b, FetchOutcome::TooManyBlocks);
         }
+        if (!memo->facts_made) {
+            memo->final_facts = analyse_line(memo->final_line);
+            memo->facts_made = true;
+        }
+        b.fetched_facts = memo->final_facts;
+        b.fetched_facts_known = true;
         return FetchOutcome::Fetched;
     }
 

@@ -17,6 +17,7 @@ struct Turn {
     bool watched = false;  // the unit named in the debug unit box: its sweeps feed the debug display
     bool redraw = false;   // re-place the name label and refresh the picture at the end of the turn
     LineFacts facts;       // of the line the latest sweep began with
+    bool facts_known = false;  // facts already hold the facts of current_line (the first sweep)
 };
 
 }  // namespace cybrawl

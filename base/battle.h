@@ -68,6 +68,10 @@ struct Battle {
     // What the interpreter learned from program text: per unit slot, and per swept text.
     std::array<ProgramMemo, kMaxUnits + 1> program_memos;
     LineFactsCache line_facts;
+    // The facts of current_line when the fetch already knew them (a line taken whole from its
+    // memo); the next execute_line takes them instead of looking the text up.
+    bool fetched_facts_known = false;
+    LineFacts fetched_facts;
 
     // AI files and maps kept between the battles of this context; made by the first battle start.
     // A copy of the context shares them, so copies must stay on one thread.

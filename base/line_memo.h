@@ -12,12 +12,22 @@
 
 namespace cybrawl {
 
+// What the command table and the end of a turn make of a line's text.
+struct LineFacts {
+    uint64_t rows = 0;         // bit k: row k of the command table passes its check
+    bool password = false;     // holds "password"
+    bool label = false;        // holds ':'
+    int8_t recognition = -1;   // line_consumed the end-of-turn rules leave; -1 = unchanged
+};
+
 // What the fetch made of one stored program line.
 struct FetchMemo {
-    uint8_t flags = 0;      // kind of line; 0 = not made yet
-    int16_t skip_run = 0;   // for a blank or comment line: such lines in a row from here (to 998)
-    std::string collapsed;  // the line with tabs and runs of spaces collapsed
-    std::string final_line; // current_line when the line needs no block header, macro or directive
+    uint8_t flags = 0;        // kind of line; 0 = not made yet
+    int16_t skip_run = 0;     // for a blank or comment line: such lines in a row from here (to 998)
+    std::string collapsed;    // the line with tabs and runs of spaces collapsed
+    std::string final_line;   // current_line when the line needs no block header, macro or directive
+    bool facts_made = false;  // final_facts holds the facts of final_line
+    LineFacts final_facts;
 };
 
 // The memos of one unit's program, valid while its lines keep `lines_version`.
@@ -34,14 +44,6 @@ struct ProgramMemo {
         labels_made = false;
         lines_version = program.version();
     }
-};
-
-// What the command table and the end of a turn make of a line's text.
-struct LineFacts {
-    uint64_t rows = 0;         // bit k: row k of the command table passes its check
-    bool password = false;     // holds "password"
-    bool label = false;        // holds ':'
-    int8_t recognition = -1;   // line_consumed the end-of-turn rules leave; -1 = unchanged
 };
 
 // Facts of recently swept texts, found by a hash of the text and checked against it.

@@ -142,6 +142,7 @@ void count_pass(Battle& b) {
     ++b.pass_count;
     s.click_label.assign("Click: ");
     append_macro_text(s.click_label, b.pass_count);
+    if (!b.port->shows_status()) return;
     std::string& caption = b.caption_buffer;
     caption.assign("Cybrawl (");
     caption += s.click_label;
@@ -216,7 +217,7 @@ void run_battle(Battle& b) {
         }
         test_end_conditions(s);
         report_out_of_fuel(s);
-        update_status_labels(b);
+        if (b.port->shows_status()) update_status_labels(b);
         if (b.settings.debug_display) b.port->pause(Pause::PassDelay);
         b.port->yield();
     }

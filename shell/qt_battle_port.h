@@ -23,6 +23,7 @@ struct Pacing {
 class QtBattlePort : public BattlePort {
 public:
     explicit QtBattlePort(MainWindow& window) : window_(window) {}
+    bool shows_status() const override { return true; }
 
     void paint_sprite(std::string_view picture, double x, double y) override;
     void draw_square(double x, double y, double w, double h, int palette_colour) override;

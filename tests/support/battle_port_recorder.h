@@ -59,6 +59,7 @@ public:
     void message_box(std::string_view text) override { events.push_back("message " + std::string(text)); }
     void beep() override { ++beeps; }
     void set_caption(std::string_view caption) override { last_caption = caption; }
+    bool shows_status() const override { return true; }
 
     std::string last_caption;
 };
