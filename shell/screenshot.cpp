@@ -8,13 +8,17 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <functional>
 
 #include "base/battle_stop.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
+#include "shell/code_editor.h"
 #include "shell/debug_watch_overlay.h"
+#include "shell/develop_screen.h"
 #include "shell/main_window.h"
 #include "shell/map_editor_screen.h"
 #include "shell/setup_screen.h"
@@ -29,6 +33,8 @@ namespace {
 const char* const kBattleFiles[] = {"HUNTER.AI", "SNIPER.AI", "TANK.AI"};
 constexpr int kBattlePictureAtPass = 40;
 constexpr int kSummaryAfterPasses = 150;
+const QSize kPictureSize(1180, 840);  // roomier than the first size, so the pictures read well
+constexpr int kMisspeltTutorLine = 27;  // "move forward", from 0
 
 void fill_battle_list(MainWindow& w) {
     SetupScreen* setup = w.setup_screen();
@@ -104,7 +110,21 @@ const ScreenStage kScreens[] = {
          w.show_overlay(w.debug_watch_overlay());
          shot = w.grab();
      }},
-    {"develop", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::develop_button); }},
+    {"develop",
+     [](MainWindow& w, QPixmap& shot) {
+         // The tutorial with one line misspelt, so the problems list has something to show.
+         w.enter_setup();
+         DevelopScreen* develop = w.develop_screen();
+         develop->set_file_name("TUTOR.AI");
+         w.setup_screen()->develop_button()->click();
+         QTextCursor cursor(develop->code()->document()->findBlockByNumber(kMisspeltTutorLine));
+         cursor.movePosition(QTextCursor::EndOfBlock);
+         cursor.insertText("s");
+         develop->check_now();
+         develop->code()->setTextCursor(cursor);
+         develop->code()->centerCursor();
+         shot = w.grab();
+     }},
     {"editor",
      [](MainWindow& w, QPixmap& shot) {
          w.enter_setup();
@@ -157,6 +177,7 @@ ScreenshotOutcome take_screenshot(const QString& screen, const QString& file, co
     {
         MainWindow window(QDir(work).absolutePath());
         window.message_hook = [](const QString&) {};
+        window.resize(kPictureSize);
         window.show();
         found->stage(window, shot);
     }
