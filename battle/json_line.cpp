@@ -61,7 +61,7 @@ private:
             if (!take(':')) return fail("':' is missing");
             JsonValue member;
             if (!value(member, depth + 1)) return false;
-            out.members.emplace_back(std::move(key), std::move(member));
+            out.members.push_back({std::move(key), std::move(member)});
             skip_blanks();
             if (take('}')) return true;
             if (!take(',')) return fail("',' or '}' is missing");
