@@ -1,7 +1,5 @@
 #include "battle/scenario_file.h"
 
-#include <filesystem>
-
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "base/text_lines.h"
@@ -25,7 +23,7 @@ constexpr Key kAmmo{"ammo=", 5};
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kExtension = ".scn";
 // A setup of ten units takes a few hundred bytes; anything far larger is not a scenario.
-constexpr std::uintmax_t kMaxScenarioBytes = 64 * 1024;
+constexpr size_t kMaxScenarioBytes = 64 * 1024;
 
 bool holds_key(std::string_view lowered_line, const Key& key) { return contains(lowered_line, key.name); }
 
@@ -43,16 +41,8 @@ void append_line(std::string& out, const Key& key, std::string_view value) {
     out.append(kLineEnd);
 }
 
-FileContent read_scenario_bytes(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxScenarioBytes) {
-        FileContent refused;
-        refused.error = "Cannot read " + path + ": too large for a scenario (" + std::to_string(size) + " bytes)";
-        return refused;
-    }
-    return read_file(path);
-}
+// The size is checked on the open file by the reader itself, so nothing can grow it in between.
+FileContent read_scenario_bytes(const std::string& path) { return read_file(path, kMaxScenarioBytes); }
 
 }  // namespace
 

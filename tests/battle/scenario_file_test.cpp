@@ -158,7 +158,7 @@ TEST(ScenarioFile, FailuresNameTheFileAndTheReason) {
     const std::string huge = folder.write("huge.scn", std::string(100 * 1024, 'x'));
     cybrawl::ScenarioFile refused = cybrawl::read_scenario_file(huge);
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, "Cannot read " + huge + ": too large for a scenario (102400 bytes)");
+    EXPECT_EQ(refused.error, "Cannot read " + huge + ": it is larger than 65536 bytes");
 
     const std::string nowhere = folder.file("no-such-folder/new.scn");
     const std::string error = cybrawl::save_scenario_file(nowhere, ten_unit_setup());
