@@ -29,10 +29,10 @@ namespace cybrawl::shell {
 
 namespace {
 
-// The fixed battle: these samples on the default map, the debug display on unit 1.
-const char* const kBattleFiles[] = {"HUNTER.AI", "SNIPER.AI", "TANK.AI"};
+// The fixed battle: these samples on the default map, the debug display on unit 1 (the tutor,
+// which turns "debug on", so the Debug Watch has a trace to show).
+const char* const kBattleFiles[] = {"TUTOR.AI", "SNIPER.AI", "TANK.AI"};
 constexpr int kBattlePictureAtPass = 40;
-constexpr int kSummaryAfterPasses = 150;
 const QSize kPictureSize(1180, 840);  // roomier than the first size, so the pictures read well
 constexpr int kMisspeltTutorLine = 27;  // "move forward", from 0
 
@@ -46,7 +46,8 @@ void fill_battle_list(MainWindow& w) {
     setup->map_box()->setText("DEFAULT.DAT");
 }
 
-// Plays the fixed battle; `at_pass` runs once at that pass, and the battle stops there.
+// Plays the fixed battle; `at_pass` runs once at that pass, and the battle stops there. With
+// stop_at_pass 0 the battle plays to its end.
 void play_fixed_battle(MainWindow& w, int stop_at_pass, const std::function<void()>& at_pass) {
     fill_battle_list(w);
     w.setup_screen()->findChild<QCheckBox*>("debug_box")->setChecked(true);
@@ -65,7 +66,7 @@ void play_fixed_battle(MainWindow& w, int stop_at_pass, const std::function<void
 
 void show_fixed_summary(MainWindow& w) {
     w.enter_setup();
-    play_fixed_battle(w, kSummaryAfterPasses, {});
+    play_fixed_battle(w, 0, {});
     w.leave_finished_battle();
 }
 
