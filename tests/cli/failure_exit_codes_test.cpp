@@ -12,6 +12,13 @@
 #include "base/random.h"
 #include "support/cli_run.h"
 
+// gcc names the address sanitizer with a macro, clang with a feature test.
+#if defined(__has_feature)
+#define CLANG_ADDRESS_SANITIZER __has_feature(address_sanitizer)
+#else
+#define CLANG_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,7 +103,7 @@ TEST_F(FailureExitCodes, InputsThatAreNoFilesOrTooBigAreRefusedAtOnce) {
 TEST_F(FailureExitCodes, HostileProgramsNeitherTakeTheMemoryNorStallTheBattle) {
     // Doubling a variable every pass: with a memory cap the battle still ends normally. (The
     // address sanitizer reserves more address space than any cap allows, so it runs without.)
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || CLANG_ADDRESS_SANITIZER
     const std::string memory_cap;
 #else
     const std::string memory_cap = "ulimit -v 1000000; ";
