@@ -57,19 +57,19 @@ JsonParse parse_object(std::string_view text, std::string& error) {
 
 }  // namespace
 
-BattleLine battle_line_of(const LadderSpec& spec, const std::string& plan_id, const LadderBattle& battle, int total) {
+BattleLine battle_line_of(const LadderSetup& setup, const std::string& plan_id, const LadderBattle& battle, int total) {
     BattleLine line;
     line.plan = plan_id;
     line.number = battle.number;
     line.total = total;
     line.round = battle.round;
     line.seed = battle.seed;
-    for (int bot : battle.group) line.bots.push_back(spec.bots[static_cast<size_t>(bot)]);
-    line.map = spec.maps[static_cast<size_t>(battle.map)];
-    line.starting_ammo = spec.starting_ammo;
-    line.max_damage = spec.max_damage;
-    line.starting_fuel = spec.starting_fuel;
-    line.tournament_rules = spec.tournament_rules;
+    for (int bot : battle.group) line.bots.push_back(setup.bots[static_cast<size_t>(bot)]);
+    line.map = setup.maps[static_cast<size_t>(battle.map)];
+    line.starting_ammo = setup.starting_ammo;
+    line.max_damage = setup.max_damage;
+    line.starting_fuel = setup.starting_fuel;
+    line.tournament_rules = setup.tournament_rules;
     return line;
 }
 

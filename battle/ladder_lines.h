@@ -41,7 +41,7 @@ struct ResultLine {
     std::string error;              // why it was not played
 };
 
-BattleLine battle_line_of(const LadderSpec& spec, const std::string& plan_id, const LadderBattle& battle, int total);
+BattleLine battle_line_of(const LadderSetup& setup, const std::string& plan_id, const LadderBattle& battle, int total);
 // The battle as play_headless_battle takes it; its files come from `held`, keyed by plan name.
 HeadlessBattle battle_request(const BattleLine& line, const PreloadedFiles* held);
 ResultLine result_of(const BattleLine& line, const PlayedBattle& played);

@@ -20,7 +20,7 @@ struct LadderFile {
     std::string hash;  // content_hash of its bytes
 };
 
-struct LadderSpec {
+struct LadderSetup {
     std::vector<LadderFile> bots;  // in ladder order (see sort_ladder_names)
     std::vector<LadderFile> maps;  // taken in turn; a name "" is the built-in default map
     int size = kLadderSmallestGroup;
@@ -36,7 +36,7 @@ struct LadderBattle {
     int number = 0;          // 1..total, the plan's order
     int round = 0;           // 1..rounds
     std::vector<int> group;  // bot indices in start-position order (battle-list positions 0, 1, ...)
-    int map = 0;             // index into LadderSpec::maps
+    int map = 0;             // index into LadderSetup::maps
     uint64_t seed = 0;
 };
 
@@ -48,13 +48,13 @@ struct LadderBattle {
 // map round mod M. A battle's seed comes from the ladder's seed and the battle's identity (round,
 // map and bots' contents in start order), not from its number, so the same meeting plays the same
 // in a ladder with more bots.
-std::vector<LadderBattle> plan_ladder(const LadderSpec& spec);
+std::vector<LadderBattle> plan_ladder(const LadderSetup& setup);
 
 // Names ordered the same on every machine: letter case ignored, ties broken byte by byte.
 bool ladder_name_before(const std::string& a, const std::string& b);
 
 // Identifies a plan: its settings, seed, bots and maps. Result lines carry it, so results of
 // different plans are never ranked together.
-std::string ladder_plan_id(const LadderSpec& spec);
+std::string ladder_plan_id(const LadderSetup& setup);
 
 }  // namespace cybrawl

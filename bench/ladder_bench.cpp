@@ -24,13 +24,13 @@ void BM_LadderBattles(benchmark::State& state) {
     std::vector<std::string> paths;
     for (const std::string& name : list_ai_files(kSamples).names) paths.push_back(kSamples + "/" + name);
     LadderFiles files = load_ladder_files(paths, {""});
-    LadderSpec spec;
-    spec.bots = files.bots;
-    spec.maps = files.maps;
-    spec.rounds = kRounds;
+    LadderSetup setup;
+    setup.bots = files.bots;
+    setup.maps = files.maps;
+    setup.rounds = kRounds;
     std::vector<BattleLine> lines;
-    for (const LadderBattle& battle : plan_ladder(spec))
-        lines.push_back(battle_line_of(spec, ladder_plan_id(spec), battle, 0));
+    for (const LadderBattle& battle : plan_ladder(setup))
+        lines.push_back(battle_line_of(setup, ladder_plan_id(setup), battle, 0));
 
     long long battles = 0;
     for (auto _ : state) {

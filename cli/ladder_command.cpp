@@ -53,7 +53,7 @@ const char kLadderUsage[] =
     "      an output could not be written; 2 usage error\n";
 
 struct Options {
-    LadderSpec spec;
+    LadderSetup setup;
     std::string folder;
     std::vector<std::string> files;
     std::vector<std::string> maps;
@@ -84,7 +84,7 @@ int parse_options(const Args& args, Options& o) {
             return 0;
         }
         if (a == "--plan" || a == "--tournament-rules") {
-            (a == "--plan" ? o.plan : o.spec.tournament_rules) = true;
+            (a == "--plan" ? o.plan : o.setup.tournament_rules) = true;
             continue;
         }
         if (a.rfind("--", 0) != 0) {
@@ -105,17 +105,17 @@ int parse_options(const Args& args, Options& o) {
         if (a == "--fuel") settings.starting_fuel = text;
         if (a == "--csv") o.csv_file = text;
         if (a == "--json") o.json_file = text;
-        if (a == "--seed" && !parse_whole_number(text, o.spec.seed))
+        if (a == "--seed" && !parse_whole_number(text, o.setup.seed))
             return usage_error("--seed needs a whole number, got '" + text + "'", false);
         if (a == "--size") {
             if (!parse_whole_number(text, number) || number < kLadderSmallestGroup || number > kLadderLargestGroup)
                 return usage_error("--size needs a number of units from 2 to 10, got '" + text + "'", false);
-            o.spec.size = static_cast<int>(number);
+            o.setup.size = static_cast<int>(number);
         }
         if (a == "--rounds") {
             if (!parse_whole_number(text, number) || number < 1 || number > kMostRounds)
                 return usage_error("--rounds needs a number from 1 to 1000000, got '" + text + "'", false);
-            o.spec.rounds = static_cast<int>(number);
+            o.setup.rounds = static_cast<int>(number);
         }
         if (a == "--jobs") {
             if (!parse_whole_number(text, number) || number < 1 || number > kMostJobs)
@@ -126,9 +126,9 @@ int parse_options(const Args& args, Options& o) {
     if (!o.folder.empty() && !o.files.empty()) return usage_error("give either --dir or FILEs, not both", true);
     std::string problem = check_number_settings(settings);
     if (!problem.empty()) return usage_error(problem, false);
-    o.spec.starting_ammo = settings.starting_ammo;
-    o.spec.max_damage = settings.max_damage;
-    o.spec.starting_fuel = settings.starting_fuel;
+    o.setup.starting_ammo = settings.starting_ammo;
+    o.setup.max_damage = settings.max_damage;
+    o.setup.starting_fuel = settings.starting_fuel;
     if (o.jobs == 0) o.jobs = default_jobs();
     return -1;
 }
@@ -137,7 +137,7 @@ int parse_options(const Args& args, Options& o) {
 
 int run_ladder_command(const Args& args) {
     Options o;
-    o.spec.rounds = kDefaultRounds;
+    o.setup.rounds = kDefaultRounds;
     int parsed = parse_options(args, o);
     if (parsed >= 0) return parsed;
 
@@ -165,19 +165,19 @@ int run_ladder_command(const Args& args) {
         std::fprintf(stderr, "cybrawl-cli ladder: %s\n", files.error.c_str());
         return 1;
     }
-    o.spec.bots = files.bots;
-    o.spec.maps = files.maps;
-    if (static_cast<int>(o.spec.bots.size()) < std::max(o.spec.size, kLadderSmallestGroup)) {
+    o.setup.bots = files.bots;
+    o.setup.maps = files.maps;
+    if (static_cast<int>(o.setup.bots.size()) < std::max(o.setup.size, kLadderSmallestGroup)) {
         std::fprintf(stderr, "cybrawl-cli ladder: %zu bots loaded; a ladder of battles of %d needs at least %d\n",
-                     o.spec.bots.size(), o.spec.size, o.spec.size);
+                     o.setup.bots.size(), o.setup.size, o.setup.size);
         return 1;
     }
 
-    const std::string plan_id = ladder_plan_id(o.spec);
-    const std::vector<LadderBattle> plan = plan_ladder(o.spec);
+    const std::string plan_id = ladder_plan_id(o.setup);
+    const std::vector<LadderBattle> plan = plan_ladder(o.setup);
     std::vector<BattleLine> lines;
     lines.reserve(plan.size());
-    for (const LadderBattle& battle : plan) lines.push_back(battle_line_of(o.spec, plan_id, battle, static_cast<int>(plan.size())));
+    for (const LadderBattle& battle : plan) lines.push_back(battle_line_of(o.setup, plan_id, battle, static_cast<int>(plan.size())));
 
     if (o.plan) {
         std::string out;

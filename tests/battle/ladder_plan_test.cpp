@@ -8,22 +8,22 @@
 namespace {
 
 using cybrawl::LadderBattle;
-using cybrawl::LadderSpec;
+using cybrawl::LadderSetup;
 using cybrawl::plan_ladder;
 
-LadderSpec spec_of(int bots, int size, int rounds, int maps) {
-    LadderSpec spec;
-    for (int i = 0; i < bots; ++i) spec.bots.push_back({"bot" + std::to_string(i) + ".ai", "hash" + std::to_string(i)});
-    for (int m = 0; m < maps; ++m) spec.maps.push_back({"map" + std::to_string(m) + ".map", "maphash" + std::to_string(m)});
-    spec.size = size;
-    spec.rounds = rounds;
-    spec.seed = 7;
-    return spec;
+LadderSetup setup_of(int bots, int size, int rounds, int maps) {
+    LadderSetup setup;
+    for (int i = 0; i < bots; ++i) setup.bots.push_back({"bot" + std::to_string(i) + ".ai", "hash" + std::to_string(i)});
+    for (int m = 0; m < maps; ++m) setup.maps.push_back({"map" + std::to_string(m) + ".map", "maphash" + std::to_string(m)});
+    setup.size = size;
+    setup.rounds = rounds;
+    setup.seed = 7;
+    return setup;
 }
 
 TEST(LadderPlanTest, PairsMeetOnEveryMapFromBothSides) {
     // Four bots, two maps, four rounds: each pairing plays map 0, map 1, then both again swapped.
-    std::vector<LadderBattle> plan = plan_ladder(spec_of(4, 2, 4, 2));
+    std::vector<LadderBattle> plan = plan_ladder(setup_of(4, 2, 4, 2));
     ASSERT_EQ(plan.size(), 6u * 4);
     std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> seen;  // pairing -> (map, first bot)
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -44,7 +44,7 @@ TEST(LadderPlanTest, GroupsGiveEveryBotOneBattleFromEachPositionARound) {
     for (int bots : {4, 5, 9}) {
         SCOPED_TRACE(bots);
         const int size = 4, rounds = 3;
-        std::vector<LadderBattle> plan = plan_ladder(spec_of(bots, size, rounds, 1));
+        std::vector<LadderBattle> plan = plan_ladder(setup_of(bots, size, rounds, 1));
         ASSERT_EQ(plan.size(), static_cast<size_t>(bots * rounds));
         for (int round = 1; round <= rounds; ++round) {
             std::map<int, std::set<int>> positions;  // bot -> start positions this round
@@ -61,8 +61,8 @@ TEST(LadderPlanTest, GroupsGiveEveryBotOneBattleFromEachPositionARound) {
 }
 
 TEST(LadderPlanTest, MeetingKeepsItsSeedWhenBotsJoinAndSeedsDifferBetweenMeetings) {
-    std::vector<LadderBattle> small = plan_ladder(spec_of(3, 2, 2, 1));
-    std::vector<LadderBattle> large = plan_ladder(spec_of(5, 2, 2, 1));
+    std::vector<LadderBattle> small = plan_ladder(setup_of(3, 2, 2, 1));
+    std::vector<LadderBattle> large = plan_ladder(setup_of(5, 2, 2, 1));
     std::map<std::pair<int, std::vector<int>>, uint64_t> seed_of;
     for (const LadderBattle& b : large) seed_of[{b.round, b.group}] = b.seed;
     std::set<uint64_t> distinct;
@@ -72,29 +72,29 @@ TEST(LadderPlanTest, MeetingKeepsItsSeedWhenBotsJoinAndSeedsDifferBetweenMeeting
     }
     EXPECT_EQ(distinct.size(), small.size());
 
-    LadderSpec other_seed = spec_of(3, 2, 2, 1);
+    LadderSetup other_seed = setup_of(3, 2, 2, 1);
     other_seed.seed = 8;
     EXPECT_NE(plan_ladder(other_seed).front().seed, small.front().seed);
 }
 
 TEST(LadderPlanTest, PlanIdChangesWithWhatThePlanPlays) {
-    const LadderSpec base = spec_of(3, 2, 2, 1);
+    const LadderSetup base = setup_of(3, 2, 2, 1);
     std::set<std::string> ids = {cybrawl::ladder_plan_id(base)};
-    std::vector<LadderSpec> changed(6, base);
+    std::vector<LadderSetup> changed(6, base);
     changed[0].seed = 8;
     changed[1].rounds = 3;
     changed[2].starting_fuel = "2000";
     changed[3].tournament_rules = true;
     changed[4].bots[1].hash = "other";
     changed[5].maps[0].hash = "other";
-    for (const LadderSpec& spec : changed) ids.insert(cybrawl::ladder_plan_id(spec));
+    for (const LadderSetup& setup : changed) ids.insert(cybrawl::ladder_plan_id(setup));
     EXPECT_EQ(ids.size(), 7u);
-    EXPECT_EQ(cybrawl::ladder_plan_id(base), cybrawl::ladder_plan_id(spec_of(3, 2, 2, 1)));
+    EXPECT_EQ(cybrawl::ladder_plan_id(base), cybrawl::ladder_plan_id(setup_of(3, 2, 2, 1)));
 }
 
 TEST(LadderPlanTest, NothingToPlayWithFewerBotsThanAGroup) {
-    EXPECT_TRUE(plan_ladder(spec_of(3, 4, 2, 1)).empty());
-    EXPECT_TRUE(plan_ladder(spec_of(1, 2, 2, 1)).empty());
+    EXPECT_TRUE(plan_ladder(setup_of(3, 4, 2, 1)).empty());
+    EXPECT_TRUE(plan_ladder(setup_of(1, 2, 2, 1)).empty());
 }
 
 }  // namespace
