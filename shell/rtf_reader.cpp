@@ -59,6 +59,18 @@ struct GroupState {
     bool ignorable = false;  // after \*: the next destination word is skipped if unknown
 };
 
+// What a character's format is made of; comparing it is far cheaper than building the format.
+struct CharLook {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int half_points = 0;
+    int font = 0;
+    int colour = 0;
+    int tables_version = -1;  // the font and colour tables change a format too
+    bool operator==(const CharLook&) const = default;
+};
+
 class Reader {
 public:
     Reader(const QByteArray& rtf, QTextDocument* document) : p_(rtf.constData()), end_(p_ + rtf.size()), cursor_(document) {}
@@ -83,6 +95,8 @@ private:
     int overflow_depth_ = 0;  // groups opened beyond kRtfMaxDepth
     QString pending_;
     QTextCharFormat pending_format_;
+    CharLook pending_look_;
+    int tables_version_ = 0;
     int shown_ = 0;
     int fallback_left_ = 0;
     bool stopped_ = false;
@@ -138,6 +152,7 @@ void Reader::text_char(QChar c) {
             if (c == ';') {
                 if (font_entry_ >= 0) fonts_.insert(font_entry_, font_name_.trimmed());
                 font_name_.clear();
+                ++tables_version_;
             } else if (font_name_.size() < 64) {
                 font_name_ += c;
             }
@@ -145,6 +160,7 @@ void Reader::text_char(QChar c) {
         case Destination::ColourTable:
             if (c == ';') {
                 colours_.push_back(colour_given_ ? QColor(red_, green_, blue_) : QColor());
+                ++tables_version_;
                 red_ = green_ = blue_ = 0;
                 colour_given_ = false;
             }
@@ -156,9 +172,14 @@ void Reader::text_char(QChar c) {
         stopped_ = true;
         return cut_short(QString("the page is longer than %1 characters; the rest is not shown").arg(kRtfMaxCharacters));
     }
-    const QTextCharFormat now = format();
-    if (!pending_.isEmpty() && now != pending_format_) flush();
-    pending_format_ = now;
+    const CharLook look{state_.bold, state_.italic, state_.underline, state_.half_points,
+                        state_.font, state_.colour, tables_version_};
+    if (look != pending_look_) {
+        const QTextCharFormat now = format();
+        if (!pending_.isEmpty() && now != pending_format_) flush();
+        pending_format_ = now;
+        pending_look_ = look;
+    }
     pending_ += c;
     ++shown_;
 }
@@ -192,6 +213,7 @@ void Reader::close_group() {
     if (state_.destination == Destination::FontTable && font_entry_ >= 0 && !font_name_.trimmed().isEmpty()) {
         fonts_.insert(font_entry_, font_name_.trimmed());
         font_name_.clear();
+        ++tables_version_;
     }
     state_ = stack_.back();
     stack_.pop_back();
