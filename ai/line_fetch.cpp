@@ -83,6 +83,22 @@ bool is_end_if(std::string_view line) {
 
 void trim_and_lower(std::string& line);
 
+// The words expand_line would find in the collapsed line, with the macro each names.
+void make_expansion(FetchMemo& memo) {
+    memo.expansion.clear();
+    const std::string& line = memo.collapsed;
+    size_t start = 0;
+    while (true) {  // the line ends in a space expand_line adds, which ends the last word
+        size_t space = std::min(line.find(' ', start), line.size());
+        if (memo.expansion.size() == kTokenCount) return;  // a 101st word: the full steps fault it
+        const std::string_view word(line.data() + start, space - start);
+        memo.expansion.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(word.size()), first_macro(word)});
+        if (space == line.size()) break;
+        start = space + 1;
+    }
+    memo.expansion_made = true;
+}
+
 void make_memo(FetchMemo& memo, const std::string& stored) {
     memo.skip_run = 0;
     memo.facts_made = false;
@@ -103,6 +119,8 @@ void make_memo(FetchMemo& memo, const std::string& stored) {
     memo.flags = flags;
     memo.final_line = line;
     trim_and_lower(memo.final_line);
+    memo.expansion_made = false;
+    if ((flags & kNeedsExpansion) && !(flags & kLong)) make_expansion(memo);
 }
 
 // The memo of program line `number` (1..998), made on first use and after the lines changed.
@@ -227,6 +245,32 @@ FetchOutcome expand_line(Battle& b) {
     return FetchOutcome::Fetched;
 }
 
+// expand_line for a line taken whole from its memo, from the words the memo found.
+FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
+    BattleState& s = b.state;
+    std::string& line = s.current_line;
+    line.clear();
+    size_t expanded = 0;
+    for (const ExpansionWord& word : memo.expansion) {
+        std::string_view text(memo.collapsed.data() + word.from, word.size);
+        if (word.macro >= 0) {
+            std::string& token = b.word_buffer;
+            if (!expand_macro(b, word.macro, token)) {
+                line.assign(memo.collapsed);  // as expand_line leaves it
+                line += ' ';
+                return FetchOutcome::NoUnitFound;
+            }
+            text = token;
+        }
+        line += ' ';
+        line += text;
+        expanded += 1 + text.size();
+        if (expanded > kMaxExecutedLineLength) break;  // the line will fault; the rest only lengthens it
+    }
+    keep_within_limit(s, line);
+    return FetchOutcome::Fetched;
+}
+
 // Characters `first`..`last` (1-based) of `text`, fewer when the text is shorter.
 std::string_view characters(std::string_view text, size_t first, size_t last) {
     if (text.size() < first) return {};
@@ -324,7 +368,9 @@ FetchOutcome fetch_line(Battle& b) {
         needs_expansion = contains(line, "~") || contains(line, "#");
     }
     if (needs_expansion) {
-        if (FetchOutcome expanded = expand_line(b); expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
+        // The line is still the stored one when it took no header: its words are known.
+        const FetchOutcome expanded = headerless && memo->expansion_made ? expand_memo_line(b, *memo) : expand_line(b);
+        if (expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
         if (s.line_too_long) {
             trim_and_lower(line);
             return FetchOutcome::Fetched;

@@ -1,6 +1,7 @@
 #include "ai/macro_expansion.h"
 
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "ai/line_fetch.h"
@@ -91,10 +92,10 @@ bool macro_value(Battle& b, const MacroName& entry, std::string& word) {
     return true;
 }
 
-}  // namespace
-
-bool expand_word(Battle& b, std::string& word) {
-    for (const MacroName& entry : kMacros) {
+// The table from entry `first` on.
+bool expand_word_from(Battle& b, std::string& word, std::size_t first) {
+    for (std::size_t k = first; k < std::size(kMacros); ++k) {
+        const MacroName& entry = kMacros[k];
         // Every name starts with '~' or '#': other words can match no later entry either.
         if (word.empty() || (word[0] != '~' && word[0] != '#')) return true;
         if (word.size() != entry.name.size() || !iequals_ascii(word, entry.name)) continue;
@@ -103,14 +104,22 @@ bool expand_word(Battle& b, std::string& word) {
     return true;
 }
 
-}  // namespace cybrawl
+}  // namespace
 
-namespace cybrawl {
+bool expand_word(Battle& b, std::string& word) { return expand_word_from(b, word, 0); }
 
-bool is_macro_name(std::string_view word) {
-    for (const MacroName& entry : kMacros)
-        if (iequals_ascii(word, entry.name)) return true;
-    return false;
+int first_macro(std::string_view word) {
+    if (word.empty() || (word[0] != '~' && word[0] != '#')) return -1;
+    for (std::size_t k = 0; k < std::size(kMacros); ++k)
+        if (word.size() == kMacros[k].name.size() && iequals_ascii(word, kMacros[k].name)) return static_cast<int>(k);
+    return -1;
 }
+
+bool expand_macro(Battle& b, int macro, std::string& word) {
+    if (!macro_value(b, kMacros[macro], word)) return false;
+    return expand_word_from(b, word, static_cast<std::size_t>(macro) + 1);
+}
+
+bool is_macro_name(std::string_view word) { return first_macro(word) >= 0; }
 
 }  // namespace cybrawl

@@ -64,6 +64,8 @@ struct Battle {
 
     // Reused for captions built every pass or turn, so a running battle does not allocate.
     std::string caption_buffer;
+    // A word being expanded at fetch time, for the same reason.
+    std::string word_buffer;
 
     // What the interpreter learned from program text: per unit slot, and per swept text.
     std::array<ProgramMemo, kMaxUnits + 1> program_memos;

@@ -11,12 +11,31 @@ struct Cell {
     int row = 0;
 };
 
+// Nearest whole number to numerator / denominator, ties to even; 0 when the denominator is 0.
+// Integer arithmetic gives exactly what rounding the double quotient gives: positions and cell
+// sizes are 16-bit, so a quotient is a half or lies far further from one than a double's error.
+inline int rounded_quotient(int numerator, int denominator) {
+    if (denominator == 0) return 0;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    int quotient = numerator / denominator;
+    int remainder = numerator % denominator;
+    if (remainder < 0) {  // floor division
+        --quotient;
+        remainder += denominator;
+    }
+    if (2 * remainder > denominator || (2 * remainder == denominator && (quotient & 1) != 0)) ++quotient;
+    return quotient;
+}
+
 // Column and row of a position; `offset_*` are whole cells added before the rounding.
-inline Cell cell_of(const BattleState& s, double pos_x, double pos_y, int offset_columns = 0, int offset_rows = 0) {
-    double column = s.cell_w != 0 ? pos_x / s.cell_w : 0.0;
-    double row = s.cell_h != 0 ? pos_y / s.cell_h : 0.0;
-    return {static_cast<int>(round_half_even(column + offset_columns)),
-            static_cast<int>(round_half_even(row + offset_rows))};
+inline Cell cell_of(const BattleState& s, int pos_x, int pos_y, int offset_columns = 0, int offset_rows = 0) {
+    const int w = s.cell_w;
+    const int h = s.cell_h;
+    return {w != 0 ? rounded_quotient(pos_x + offset_columns * w, w) : offset_columns,
+            h != 0 ? rounded_quotient(pos_y + offset_rows * h, h) : offset_rows};
 }
 
 inline Cell cell_of_unit(const BattleState& s, int slot, int offset_columns = 0, int offset_rows = 0) {

@@ -20,6 +20,14 @@ struct LineFacts {
     int8_t recognition = -1;   // line_consumed the end-of-turn rules leave; -1 = unchanged
 };
 
+// One word of a stored line that needs expansion: where it lies in the collapsed line, and the
+// first entry of the macro table that names it (-1: no entry does; the word stays as written).
+struct ExpansionWord {
+    uint32_t from = 0;
+    uint32_t size = 0;
+    int macro = -1;
+};
+
 // What the fetch made of one stored program line.
 struct FetchMemo {
     uint8_t flags = 0;        // kind of line; 0 = not made yet
@@ -28,6 +36,9 @@ struct FetchMemo {
     std::string final_line;   // current_line when the line needs no block header, macro or directive
     bool facts_made = false;  // final_facts holds the facts of final_line
     LineFacts final_facts;
+    // The words of collapsed to expand, when it needs expansion and has no more than 100 words.
+    bool expansion_made = false;
+    std::vector<ExpansionWord> expansion;
 };
 
 // The memos of one unit's program, valid while its lines keep `lines_version`.

@@ -116,9 +116,19 @@ TEST_F(LineFetch, VariablesAndMacrosAreReplacedInTableOrder) {
         {"#scanner ~v11 #", "#scanner ~v11 #"},
     };
     for (const Case& c : cases) {
+        u.program.if_depth = 0;
+        for (std::string& header : u.program.if_stack) header.clear();
         u.program.program_lines[1] = c.line;
         u.program.program_counter = 1;
         EXPECT_EQ(fetch(), c.fetched) << c.line;
+        // Inside a block the header goes in front before the words are found: the same words.
+        u.program.program_lines[1] = "if facing north then";
+        u.program.program_lines[2] = c.line;
+        u.program.program_counter = 1;
+        fetch();
+        u.program.program_counter = 2;
+        EXPECT_EQ(fetch(), "if facing north then " + c.fetched) << c.line;
+        u.program.program_lines[2].clear();
     }
 }
 
