@@ -1,6 +1,7 @@
 #include "ai/line_facts.h"
 
 #include <cstring>
+#include <utility>
 
 #include "ai/command_table.h"
 #include "ai/interpreter.h"
@@ -39,13 +40,16 @@ LineFacts analyse_line(std::string_view line) {
 }
 
 const LineFacts& line_facts(Battle& b, std::string_view line) {
-    LineFactsCache::Entry& entry = b.line_facts.entries[hash_text(line) % LineFactsCache::kEntries];
-    if (!entry.used || entry.text != line) {
-        entry.facts = analyse_line(line);
-        entry.text.assign(line);
-        entry.used = true;
-    }
-    return entry.facts;
+    LineFactsCache::Entry* set = &b.line_facts.entries[hash_text(line) % LineFactsCache::kSets * LineFactsCache::kWays];
+    if (set[0].used && set[0].text == line) return set[0].facts;
+    // The second entry moves to the front when it is used; a new text goes in front, pushing the
+    // first to the second place and dropping the second.
+    std::swap(set[0], set[1]);
+    if (set[0].used && set[0].text == line) return set[0].facts;
+    set[0].facts = analyse_line(line);
+    set[0].text.assign(line);
+    set[0].used = true;
+    return set[0].facts;
 }
 
 }  // namespace cybrawl

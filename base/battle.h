@@ -56,6 +56,8 @@ struct Battle {
 
     // Pass counter behind click_label; wide so long battles never overflow.
     long long pass_count = 0;
+    // The pass click_label shows (-1: none yet this battle).
+    long long click_label_pass = -1;
 
     // Scale of the battle picture in picture units (the window sets it from its real size; see
     // set_picture_scale in battle_display.h, which also derives cell_w / cell_h).
@@ -66,6 +68,10 @@ struct Battle {
     std::string caption_buffer;
     // A word being expanded at fetch time, for the same reason.
     std::string word_buffer;
+    // The debug unit box as last read (is_watched_unit asks every turn; the box rarely changes).
+    mutable std::string watched_unit_text;
+    mutable double watched_unit = 0;
+    mutable bool watched_unit_read = false;
 
     // What the interpreter learned from program text: per unit slot, and per swept text.
     std::array<ProgramMemo, kMaxUnits + 1> program_memos;

@@ -32,7 +32,14 @@ void set_picture_scale(Battle& b, double width, double height) {
     }
 }
 
-bool is_watched_unit(const Battle& b, int slot) { return numeric_prefix(b.settings.debug_unit) == slot; }
+bool is_watched_unit(const Battle& b, int slot) {
+    if (!b.watched_unit_read || b.watched_unit_text != b.settings.debug_unit) {
+        b.watched_unit_text = b.settings.debug_unit;
+        b.watched_unit = numeric_prefix(b.settings.debug_unit);
+        b.watched_unit_read = true;
+    }
+    return b.watched_unit == slot;
+}
 
 void draw_unit_after_turn(Battle& b, int slot, bool redraw) {
     BattleState& s = b.state;

@@ -126,6 +126,14 @@ struct BattleState {
     int16_t cell_h = 0;
     std::string debug_message;
     std::array<std::string, kTokenCount + 1> token_buffer;              // 1..100
+    // The words of a line split for "math" and "if value": a copy of the line, and where each
+    // word lies in it (1..100), so the words outlive the rewrite of current_line they feed.
+    std::string split_text;
+    struct WordSpan {
+        uint32_t from = 0;
+        uint32_t size = 0;
+    };
+    std::array<WordSpan, kTokenCount + 1> word_spans;
     int16_t line_consumed = 0;
     bool line_too_long = false;  // the fetched line passed its length limit: executing it faults
     int16_t missile_impact = 0;

@@ -21,10 +21,11 @@ bool is_block_header(std::string_view line) {
 
 void append_trace(Battle& b) {
     const BattleState& s = b.state;
+    // The cheapest filter first: most units never switch debugging on.
+    if (s.current().debug_on != 1) return;
     if (!is_watched_unit(b, s.current_unit)) return;
     if (trim_spaces(s.debug_message) == kEmptyConditionMet) return;
     if (is_block_header(s.current_line)) return;
-    if (s.current().debug_on != 1) return;
 
     if (b.debug_watch.size() + s.debug_message.size() + 2 > kDebugWatchCapacity) {
         // The addition that does not fit is dropped; later lines follow the message.

@@ -57,15 +57,18 @@ struct ProgramMemo {
     }
 };
 
-// Facts of recently swept texts, found by a hash of the text and checked against it.
+// Facts of recently swept texts, found by a hash of the text and checked against it. Two texts
+// share a set, the more recently used first: lines rewritten with changing values ("assign v1 7")
+// would otherwise keep pushing each other out.
 struct LineFactsCache {
-    static constexpr std::size_t kEntries = 1024;
+    static constexpr std::size_t kSets = 1024;
+    static constexpr std::size_t kWays = 2;
     struct Entry {
         bool used = false;
         std::string text;
         LineFacts facts;
     };
-    std::array<Entry, kEntries> entries;
+    std::array<Entry, kSets * kWays> entries;
 };
 
 }  // namespace cybrawl

@@ -114,6 +114,7 @@ void start_of_battle(Battle& b) {
     }
 
     b.pass_count = 0;
+    b.click_label_pass = -1;
 }
 
 // One unit's turn. A fault that escapes the called operation ends the turn, never the battle.
@@ -137,11 +138,27 @@ void unit_turn(Battle& b, int slot) {
     }
 }
 
+constexpr std::string_view kClickPrefix = "Click: ";
+
+// "Click: 199" becomes "Click: 200".
+void count_up(std::string& label) {
+    size_t k = label.size();
+    while (k > kClickPrefix.size() && label[k - 1] == '9') label[--k] = '0';
+    if (k == kClickPrefix.size()) label.insert(k, 1, '1');
+    else ++label[k - 1];
+}
+
 void count_pass(Battle& b) {
     BattleState& s = b.state;
     ++b.pass_count;
-    s.click_label.assign("Click: ");
-    append_macro_text(s.click_label, b.pass_count);
+    // The label counts up from the pass before rather than being written out every pass.
+    if (b.click_label_pass == b.pass_count - 1) {
+        count_up(s.click_label);
+    } else {
+        s.click_label.assign(kClickPrefix);
+        append_macro_text(s.click_label, b.pass_count);
+    }
+    b.click_label_pass = b.pass_count;
     if (!b.port->shows_status()) return;
     std::string& caption = b.caption_buffer;
     caption.assign("Cybrawl (");
@@ -162,17 +179,16 @@ void test_end_conditions(BattleState& s) {
     for (int k = 1; k <= s.battle_list_count; ++k) dead += s.unit(k).unit_dead == 1;
     if (dead >= s.battle_list_count - 1) s.battle_running = 0;
 
-    int dry = 0;
-    for (int k = 1; k <= kMaxUnits; ++k) dry += s.unit(k).fuel < 1;
-    if (dry == kMaxUnits) s.battle_running = 0;
+    bool all_dry = true;
+    for (int k = 1; k <= kMaxUnits && all_dry; ++k) all_dry = s.unit(k).fuel < 1;
+    if (all_dry) s.battle_running = 0;
 }
 
 void report_out_of_fuel(BattleState& s) {
-    for (int k = 1; k <= kMaxUnits; ++k) {
-        if (s.unit(k).fuel < 0) s.unit(k).fuel = 0;
-    }
+    // Each unit's report depends on its own fuel only, so one walk clamps and reports in order.
     for (int k = 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
+        if (u.fuel < 0) u.fuel = 0;
         if (u.fuel_out_reported == 0 && u.fuel < 1) {
             u.fuel_out_reported = 1;
             append_play_by_play(s, k, " runs out of fuel and sputters to a stop awaiting possible doom!");
