@@ -81,6 +81,8 @@ bool is_end_if(std::string_view line) {
     return iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif");
 }
 
+void trim_in_place(std::string& line);
+void lower_in_place(std::string& text);
 void trim_and_lower(std::string& line);
 
 // The words expand_line would find in the collapsed line, with the macro each names.
@@ -97,6 +99,15 @@ void make_expansion(FetchMemo& memo) {
         start = space + 1;
     }
     memo.expansion_made = true;
+    // The trimmed expanded line begins with the first word that is not empty. When that word is
+    // text it is followed by a space or nothing, so the expanded line is a directive exactly when
+    // the stored one is.
+    auto first = std::find_if(memo.expansion.begin(), memo.expansion.end(), [](const ExpansionWord& w) { return w.size > 0; });
+    memo.expansion_final = first != memo.expansion.end() && first->macro < 0 && !is_directive(line);
+    if (memo.expansion_final) {
+        memo.lowered = line;
+        lower_in_place(memo.lowered);
+    }
 }
 
 void make_memo(FetchMemo& memo, const std::string& stored) {
@@ -251,8 +262,9 @@ FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
     std::string& line = s.current_line;
     line.clear();
     size_t expanded = 0;
+    const std::string& source = memo.expansion_final ? memo.lowered : memo.collapsed;
     for (const ExpansionWord& word : memo.expansion) {
-        std::string_view text(memo.collapsed.data() + word.from, word.size);
+        std::string_view text(source.data() + word.from, word.size);
         if (word.macro >= 0) {
             std::string& token = b.word_buffer;
             if (!expand_macro(b, word.macro, token)) {
@@ -260,6 +272,7 @@ FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
                 line += ' ';
                 return FetchOutcome::NoUnitFound;
             }
+            if (memo.expansion_final) lower_in_place(token);
             text = token;
         }
         line += ' ';
@@ -268,6 +281,7 @@ FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
         if (expanded > kMaxExecutedLineLength) break;  // the line will fault; the rest only lengthens it
     }
     keep_within_limit(s, line);
+    if (memo.expansion_final) trim_in_place(line);
     return FetchOutcome::Fetched;
 }
 
@@ -295,13 +309,21 @@ void apply_directives(BattleState& s, Unit& u) {
     }
 }
 
-void trim_and_lower(std::string& line) {
+void trim_in_place(std::string& line) {
     std::string_view trimmed = trim_spaces(line);
     size_t first = trimmed.empty() ? 0 : static_cast<size_t>(trimmed.data() - line.data());
     line.resize(first + trimmed.size());
     line.erase(0, first);
-    for (char& c : line)
+}
+
+void lower_in_place(std::string& text) {
+    for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+void trim_and_lower(std::string& line) {
+    trim_in_place(line);
+    lower_in_place(line);
 }
 
 // The block step for a line that gets no block header (depth 0, or a label), from its memo:
@@ -369,8 +391,10 @@ FetchOutcome fetch_line(Battle& b) {
     }
     if (needs_expansion) {
         // The line is still the stored one when it took no header: its words are known.
-        const FetchOutcome expanded = headerless && memo->expansion_made ? expand_memo_line(b, *memo) : expand_line(b);
+        const bool from_memo = headerless && memo->expansion_made;
+        const FetchOutcome expanded = from_memo ? expand_memo_line(b, *memo) : expand_line(b);
         if (expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
+        if (from_memo && memo->expansion_final) return FetchOutcome::Fetched;
         if (s.line_too_long) {
             trim_and_lower(line);
             return FetchOutcome::Fetched;

@@ -39,6 +39,11 @@ struct FetchMemo {
     // The words of collapsed to expand, when it needs expansion and has no more than 100 words.
     bool expansion_made = false;
     std::vector<ExpansionWord> expansion;
+    // Set when the expanded line can be no "name" or "author" line (its first word is text, not
+    // a directive's): the expansion then writes the final line, from `lowered`, collapsed in
+    // lower case.
+    bool expansion_final = false;
+    std::string lowered;
 };
 
 // The memos of one unit's program, valid while its lines keep `lines_version`.

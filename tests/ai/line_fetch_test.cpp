@@ -104,6 +104,7 @@ TEST_F(LineFetch, VariablesAndMacrosAreReplacedInTableOrder) {
     u.program.variables[2] = "#cur_fuel";
     u.program.variables[3] = "~v1";  // an earlier name: not replaced again
     u.program.variables[10] = "= 5";
+    u.program.variables[5] = "UP Case";
     u.scan_result = "flag";
     u.shield_up = 1;
     b.settings.starting_fuel = " 2500 ";
@@ -114,6 +115,9 @@ TEST_F(LineFetch, VariablesAndMacrosAreReplacedInTableOrder) {
         {"x ~v0", "x = 5"},
         {"#scan #shield #x_pos #y_pos #max_fuel #cur_head", "5 1 10 10 2500 1"},
         {"#scanner ~v11 #", "#scanner ~v11 #"},
+        {"x ~v5  ", "x up case"},
+        {"~v5 X", "up case x"},
+        {"name ~v5", "name up case"},
     };
     for (const Case& c : cases) {
         u.program.if_depth = 0;
@@ -121,6 +125,7 @@ TEST_F(LineFetch, VariablesAndMacrosAreReplacedInTableOrder) {
         u.program.program_lines[1] = c.line;
         u.program.program_counter = 1;
         EXPECT_EQ(fetch(), c.fetched) << c.line;
+        if (c.line.starts_with("name")) EXPECT_EQ(u.unit_name, "#1  UP Case") << "a directive reads the line before lower-casing";
         // Inside a block the header goes in front before the words are found: the same words.
         u.program.program_lines[1] = "if facing north then";
         u.program.program_lines[2] = c.line;
