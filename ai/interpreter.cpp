@@ -155,7 +155,7 @@ void execute_line(Battle& b) {
     }
 
     if (s.missile_impact == 1) turn.redraw = true;
-    draw_unit_after_turn(b, slot, turn.redraw);
+    draw_unit_after_turn(b, slot, turn.redraw, turn.watched);
     recognise_line(s, turn.facts);
     report_unrecognised(b);
 }

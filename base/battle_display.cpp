@@ -50,6 +50,10 @@ bool is_watched_unit(const Battle& b, int slot) {
 }
 
 void draw_unit_after_turn(Battle& b, int slot, bool redraw) {
+    draw_unit_after_turn(b, slot, redraw, is_watched_unit(b, slot));
+}
+
+void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
     BattleState& s = b.state;
     Unit& u = s.unit(slot);
     if (u.unit_dead == 0) {
@@ -58,7 +62,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw) {
         if (u.heading >= kNorth && u.heading <= kWest) {
             paint_sprite(b, first_frame ? kFirstFrame[u.heading] : kSecondFrame[u.heading], u.pos_x, u.pos_y);
         }
-        if (is_watched_unit(b, slot)) {
+        if (watched) {
             // The middle third of the unit's cell.
             double side_w = b.picture_width / 135;
             double side_h = b.picture_height / 96;

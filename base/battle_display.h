@@ -8,6 +8,8 @@ void refresh_battle_picture(Battle& b);
 // The display side of the end of a unit's turn: the walking frame, the watched unit's square
 // and, with `redraw`, the name label and a refresh. The interpreter decides `redraw`.
 void draw_unit_after_turn(Battle& b, int slot, bool redraw);
+// The same for a turn that already knows whether its unit is the watched one.
+void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched);
 // The battle picture's scale; cell_w / cell_h follow it, each only when its value is above 0.
 void set_picture_scale(Battle& b, double width, double height);
 // True when `slot` is the unit named in the debug unit box.
