@@ -88,7 +88,7 @@ Flow sweep(Turn& t) {
             return Flow::EndCall;
         }
     }
-    if (t.watched) update_debug_display(b, t.facts);
+    if (t.watched && b.port->shows_status()) update_debug_display(b, t.facts);
     return run_command_table(t, t.facts.rows);
 }
 

@@ -29,6 +29,7 @@ public:
     void play_sound(SoundRequest request) override { events.push_back("sound " + std::to_string(static_cast<int>(request))); }
     void message_box(std::string_view text) override { events.push_back("message " + std::string(text)); }
     void beep() override { events.push_back("beep"); }
+    bool shows_status() const override { return true; }  // so the debug display is fed
     void update_debug_display(const DebugDisplayValues& v) override {
         display_commands.emplace_back(v.command);
         if (!v.routine.empty()) last_routine = v.routine;
