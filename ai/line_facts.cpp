@@ -42,10 +42,9 @@ LineFacts analyse_line(std::string_view line) {
 const LineFacts& line_facts(Battle& b, std::string_view line) {
     LineFactsCache::Entry* set = &b.line_facts.entries[hash_text(line) % LineFactsCache::kSets * LineFactsCache::kWays];
     if (set[0].used && set[0].text == line) return set[0].facts;
-    // The second entry moves to the front when it is used; a new text goes in front, pushing the
-    // first to the second place and dropping the second.
+    if (set[1].used && set[1].text == line) return set[1].facts;
+    // A new text goes in front, pushing the first to the second place and dropping the second.
     std::swap(set[0], set[1]);
-    if (set[0].used && set[0].text == line) return set[0].facts;
     set[0].facts = analyse_line(line);
     set[0].text.assign(line);
     set[0].used = true;

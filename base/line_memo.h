@@ -63,8 +63,8 @@ struct ProgramMemo {
 };
 
 // Facts of recently swept texts, found by a hash of the text and checked against it. Two texts
-// share a set, the more recently used first: lines rewritten with changing values ("assign v1 7")
-// would otherwise keep pushing each other out.
+// share a set, the newer first: lines rewritten with changing values ("assign v1 7") would
+// otherwise keep pushing each other out.
 struct LineFactsCache {
     static constexpr std::size_t kSets = 1024;
     static constexpr std::size_t kWays = 2;
