@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +88,24 @@ std::string resolve_path(const std::string& folder, const std::string& name) {
         if (!find_entry(current, component, current)) return joined.string();
     }
     return current.string();
+}
+
+FileStamp file_stamp(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    auto nanoseconds = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; };
+    stamp.ok = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified_ns = nanoseconds(info.st_mtim);
+    stamp.changed_ns = nanoseconds(info.st_ctim);
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count();
+    constexpr long long kSettled = 2'000'000'000LL;
+    stamp.settled = std::max(stamp.modified_ns, stamp.changed_ns) < now - kSettled;
+    return stamp;
 }
 
 FileContent read_file(const std::string& path, size_t max_bytes) {

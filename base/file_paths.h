@@ -28,6 +28,24 @@ struct FileContent {
 };
 FileContent read_file(const std::string& path, size_t max_bytes = kMaxReadBytes);
 
+// What tells one version of a regular file from another without reading it. `settled` when its
+// times were at least two seconds old at the stat: file times move in coarse ticks, so a write
+// within the tick of an earlier one can keep the time, but a later write cannot.
+struct FileStamp {
+    bool ok = false;  // the path names a regular file (links followed)
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modified_ns = 0;
+    long long changed_ns = 0;
+    bool settled = false;
+    bool same_version(const FileStamp& other) const {
+        return ok && other.ok && device == other.device && inode == other.inode && size == other.size &&
+               modified_ns == other.modified_ns && changed_ns == other.changed_ns;
+    }
+};
+FileStamp file_stamp(const std::string& path);
+
 // The one safe save. Writes `bytes` to a new temporary file with an unpredictable name beside the
 // target (created exclusively, never through a link), flushes and syncs it, then renames it over
 // the target, so a failed save leaves the old file byte for byte as it was. A target that is a

@@ -8,18 +8,21 @@
 
 #include "ai/ai_file.h"
 #include "base/battle.h"
+#include "base/file_paths.h"
 #include "maps/map_file.h"
 
 namespace cybrawl {
 
 struct LoadedFiles {
-    // Each file is read again at every battle start and compared byte for byte with the bytes
-    // its entry was made from; a changed file is decoded afresh.
+    // At every battle start a file whose stamp is the entry's, settled when it was read, is
+    // taken as it is; any other is read again and compared byte for byte with the bytes its
+    // entry was made from, and decoded afresh when they differ.
     template <class Made>
     struct Entry {
         std::string path;
         std::string bytes;
         Made made;
+        FileStamp stamp;  // taken just before `bytes` were read
     };
     // Enough for the ten files of a battle list and the maps of a run; beyond it the oldest goes.
     static constexpr std::size_t kMostEntries = 64;

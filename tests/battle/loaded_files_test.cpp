@@ -1,6 +1,11 @@
-// Files kept between battles: an unchanged file is reused, a changed one (even at the same size
-// and within the same second) is read afresh, and a missing one says so every time.
+// Files kept between battles: an unchanged file is reused, a changed one (even at the same size,
+// within the same second, or with its time put back) is read afresh, and a missing one says so
+// every time.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "ai/ai_file.h"
 #include "base/battle.h"
@@ -39,6 +44,23 @@ TEST(LoadedFiles, ReusesUnchangedFilesAndRereadsChangedOnes) {
         EXPECT_FALSE(loaded_map(files, missing).ok);
         EXPECT_EQ(loaded_map(files, missing).error, "File not found: " + missing);
     }
+}
+
+// A file left alone for two seconds is taken by its stamp without being read again; a change
+// behind its modification time (same size, the time put back) still shows in its change time.
+TEST(LoadedFiles, ASettledFileIsTakenByItsStampAndAnyChangeIsReadAgain) {
+    TempFolder dir;
+    LoadedFiles files;
+    const std::string program = dir.write("a.ai", encode_ai_text("name Alpha\r\nmove forward", 7));
+    const auto written = std::filesystem::last_write_time(program);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const DecodedAiFile& first = loaded_program(files, program);
+    ASSERT_TRUE(files.programs.front().stamp.settled);
+    EXPECT_EQ(&loaded_program(files, program), &first);
+
+    dir.write("a.ai", encode_ai_text("name Gamma\r\nmove forward", 7));
+    std::filesystem::last_write_time(program, written);
+    EXPECT_EQ(loaded_program(files, program).lines, (std::vector<std::string>{"name Gamma", "move forward"}));
 }
 
 TEST(LoadedFiles, ABattleAfterAnEditPlaysTheEditedProgram) {
