@@ -374,10 +374,15 @@ FetchOutcome fetch_line(Battle& b) {
     }
 
     std::string& line = s.current_line;  // worked on in place as the line L
-    line.assign(memo->collapsed);
     bool needs_expansion = flags & kNeedsExpansion;
+    // The line is still the stored one when it took no header: its words are known.
+    const bool from_memo = headerless && needs_expansion && memo->expansion_made;
+    if (!from_memo) line.assign(memo->collapsed);  // else the expansion writes it whole
     if (headerless) {
-        if (!apply_memo_blocks(p, *memo)) return fail_fetch(b, FetchOutcome::TooManyBlocks);
+        if (!apply_memo_blocks(p, *memo)) {
+            line.assign(memo->collapsed);  // the line as processed so far
+            return fail_fetch(b, FetchOutcome::TooManyBlocks);
+        }
     } else {
         if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
         keep_within_limit(s, line);
@@ -390,8 +395,6 @@ FetchOutcome fetch_line(Battle& b) {
         needs_expansion = contains(line, "~") || contains(line, "#");
     }
     if (needs_expansion) {
-        // The line is still the stored one when it took no header: its words are known.
-        const bool from_memo = headerless && memo->expansion_made;
         const FetchOutcome expanded = from_memo ? expand_memo_line(b, *memo) : expand_line(b);
         if (expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
         if (from_memo && memo->expansion_final) return FetchOutcome::Fetched;

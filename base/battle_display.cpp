@@ -71,7 +71,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
     }
     if (!redraw) return;
     s.missile_impact = 0;
-    if (b.settings.show_unit_names) {
+    if (b.settings.show_unit_names && b.port->shows_status()) {
         std::string& caption = b.caption_buffer;
         caption.assign(trim_spaces(u.unit_name));
         caption += " (";

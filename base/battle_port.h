@@ -57,8 +57,9 @@ public:
     virtual void set_status_label(int /*slot*/, std::string_view /*caption*/) {}
     virtual void show_status_label(int /*slot*/, bool /*visible*/) {}
     virtual void refresh_status_labels() {}
-    // Whether the status labels, the pass caption and the debug display are shown at all. A port
-    // that shows nothing (the command line's) spares the core building them every pass and turn.
+    // Whether the status labels, the pass caption, the name labels and the debug display are shown
+    // at all. A port that shows nothing (the command line's) spares the core building them every
+    // pass and turn.
     virtual bool shows_status() const { return false; }
     virtual void show_debug_labels(bool /*visible*/) {}
     virtual void update_debug_display(const DebugDisplayValues& /*values*/) {}
