@@ -26,17 +26,6 @@ void keep_from(std::string& line, std::size_t first) {
     line.erase(0, std::min(first - 1, line.size()));
 }
 
-void trim_in_place(std::string& line) {
-    std::string_view trimmed = trim_spaces(line);
-    if (trimmed.empty()) {
-        line.clear();
-        return;
-    }
-    std::size_t first = static_cast<std::size_t>(trimmed.data() - line.data());
-    line.resize(first + trimmed.size());
-    line.erase(0, first);
-}
-
 // Character `position` (1-based) of the line, or '\0' past its end.
 char character_at(std::string_view line, std::size_t position) {
     return position <= line.size() ? line[position - 1] : '\0';
@@ -112,7 +101,7 @@ void value_condition_command(const BattleState& s, int n, std::string& out) {
         if (k > 7) out += ' ';
         out += word_at(s, n, k);
     }
-    trim_in_place(out);
+    trim_spaces_in_place(out);
 }
 
 Flow fixed_head_condition(Battle& b, std::string_view head, bool holds) {
@@ -144,7 +133,7 @@ Flow operator_condition(Battle& b, ComparedValue value) {
     }
     if (!compare(reading.op, v, threshold)) return Flow::Next;
     keep_from(s.current_line, form_of(value).remainder_from);
-    trim_in_place(s.current_line);
+    trim_spaces_in_place(s.current_line);
     return condition_met(b);
 }
 

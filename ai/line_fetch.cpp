@@ -81,7 +81,6 @@ bool is_end_if(std::string_view line) {
     return iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif");
 }
 
-void trim_in_place(std::string& line);
 void lower_in_place(std::string& text);
 void trim_and_lower(std::string& line);
 
@@ -281,7 +280,7 @@ FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
         if (expanded > kMaxExecutedLineLength) break;  // the line will fault; the rest only lengthens it
     }
     keep_within_limit(s, line);
-    if (memo.expansion_final) trim_in_place(line);
+    if (memo.expansion_final) trim_spaces_in_place(line);
     return FetchOutcome::Fetched;
 }
 
@@ -309,20 +308,13 @@ void apply_directives(BattleState& s, Unit& u) {
     }
 }
 
-void trim_in_place(std::string& line) {
-    std::string_view trimmed = trim_spaces(line);
-    size_t first = trimmed.empty() ? 0 : static_cast<size_t>(trimmed.data() - line.data());
-    line.resize(first + trimmed.size());
-    line.erase(0, first);
-}
-
 void lower_in_place(std::string& text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 void trim_and_lower(std::string& line) {
-    trim_in_place(line);
+    trim_spaces_in_place(line);
     lower_in_place(line);
 }
 

@@ -15,14 +15,6 @@ constexpr int kWatchedSquareColour = 12;
 constexpr std::string_view kFirstFrame[] = {"", "mek_n.bmp", "mek_e.bmp", "mek_s.bmp", "mek_w.bmp"};
 constexpr std::string_view kSecondFrame[] = {"", "mek_n2.bmp", "mek_e2.bmp", "mek_s2.bmp", "mek_w2.bmp"};
 
-// The box holds a digit or two: a loop beats the library's general comparison here.
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (a[k] != b[k]) return false;
-    return true;
-}
-
 }  // namespace
 
 void paint_sprite(Battle& b, std::string_view picture, double x, double y) { b.port->paint_sprite(picture, x, y); }
@@ -41,7 +33,7 @@ void set_picture_scale(Battle& b, double width, double height) {
 }
 
 bool is_watched_unit(const Battle& b, int slot) {
-    if (!b.watched_unit_read || !same_text(b.watched_unit_text, b.settings.debug_unit)) {
+    if (!b.watched_unit_read || b.watched_unit_text != b.settings.debug_unit) {
         b.watched_unit_text = b.settings.debug_unit;
         b.watched_unit = numeric_prefix(b.settings.debug_unit);
         b.watched_unit_read = true;

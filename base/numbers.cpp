@@ -191,6 +191,13 @@ std::string_view trim_spaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+void trim_spaces_in_place(std::string& text) {
+    const std::string_view trimmed = trim_spaces(text);
+    const size_t first = trimmed.empty() ? 0 : static_cast<size_t>(trimmed.data() - text.data());
+    text.resize(first + trimmed.size());
+    text.erase(0, first);
+}
+
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

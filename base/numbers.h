@@ -50,6 +50,8 @@ std::string report_text(long long value);
 // ASCII-only helpers: the game never lower-cases or trims by locale, and trims spaces only.
 std::string to_lower_ascii(std::string_view text);
 std::string_view trim_spaces(std::string_view text);
+// trim_spaces on the text itself.
+void trim_spaces_in_place(std::string& text);
 bool contains(std::string_view text, std::string_view part);
 bool starts_with(std::string_view text, std::string_view prefix);
 bool iequals_ascii(std::string_view a, std::string_view b);
