@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include <fcntl.h>
@@ -153,108 +152,6 @@ FileContent read_file(const std::string& path, size_t max_bytes) {
     result.bytes.resize(filled);
     result.ok = true;
     return result;
-}
-
-namespace {
-
-constexpr int kMaxLinkHops = 40;
-constexpr int kTemporaryNameTries = 100;
-
-// The file a save replaces: `path` itself, or the file at the end of its chain of links, so a
-// player's linked files keep working. `reason` is set when the chain cannot be followed.
-std::string save_target(const std::string& path, std::string& reason) {
-    fs::path current(path);
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        std::error_code ec;
-        fs::file_status status = fs::symlink_status(current, ec);
-        if (!fs::is_symlink(status)) return current.string();
-        fs::path next = fs::read_symlink(current, ec);
-        if (ec) {
-            reason = ec.message();
-            return {};
-        }
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    reason = "too many levels of symbolic links";
-    return {};
-}
-
-// A fresh name beside `target` that no one can guess ahead of the save.
-std::string temporary_name(const fs::path& target, std::random_device& entropy) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string name = "." + target.filename().string() + ".";
-    for (int i = 0; i < 4; ++i) {
-        unsigned bits = entropy();
-        for (int k = 0; k < 4; ++k, bits >>= 4) name += kDigits[bits & 15];
-    }
-    return (target.parent_path() / (name + ".saving")).string();
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(put));
-    }
-    return true;
-}
-
-// The folder's entry for the renamed file reaches the disk too; a failure here loses nothing.
-void sync_folder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-std::string write_file_atomically(const std::string& path, std::string_view bytes) {
-    if (path.empty()) return "Cannot write the file: no file name given";
-    auto fail = [&](const std::string& reason) { return "Cannot write " + path + ": " + reason; };
-
-    std::string reason;
-    const std::string target = save_target(path, reason);
-    if (target.empty()) return fail(reason);
-    struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return fail(reason_from_errno(errno));
-    if (exists && S_ISDIR(info.st_mode)) return fail("it is a folder");
-    if (exists && !S_ISREG(info.st_mode)) return fail("it is not a regular file");
-    // Root may write anything, so the permission bits are asked as well.
-    if (exists && ((info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return fail("it is read-only");
-
-    // Exclusive creation never follows a link planted at the name.
-    std::random_device entropy;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
-        temporary = temporary_name(fs::path(target), entropy);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(reason_from_errno(errno));
-    }
-    if (fd < 0) return fail("no free temporary name");
-
-    int error = 0;
-    if (exists && ::fchmod(fd, info.st_mode & 07777) != 0) error = errno;
-    if (error == 0 && !write_all(fd, bytes)) error = errno != 0 ? errno : EIO;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return fail(reason_from_errno(error));
-    }
-    sync_folder(fs::path(target).parent_path());
-    return {};
-}
-
-std::string append_file_atomically(const std::string& path, std::string_view bytes) {
-    FileContent old = read_file(path);
-    if (!old.ok && old.error.rfind("File not found: ", 0) != 0) return old.error;
-    old.bytes += bytes;
-    return write_file_atomically(path, old.bytes);
 }
 
 }  // namespace cybrawl

@@ -46,11 +46,14 @@ struct FileStamp {
 };
 FileStamp file_stamp(const std::string& path);
 
-// The one safe save. Writes `bytes` to a new temporary file with an unpredictable name beside the
-// target (created exclusively, never through a link), flushes and syncs it, then renames it over
-// the target, so a failed save leaves the old file byte for byte as it was. A target that is a
-// symbolic link is saved through to the file it names; a target that is not a regular file (a
-// folder, a device, a FIFO) or is read-only is refused; the target's permissions are kept.
+// The one safe save. Writes `bytes` to a new temporary file beside the target (unnamed until it is
+// complete where the file system allows, else under an unpredictable name created exclusively, never
+// through a link), flushes and syncs it, then renames it over the target, so a failed save leaves the
+// old file byte for byte as it was and a killed one leaves no temporary file behind. A target that is
+// a symbolic link is saved through to the file it names when no other user could have planted the
+// link (the saving user owns it, or its folder is writable by nobody else); otherwise the save is
+// refused, naming the link. A target that is not a regular file (a folder, a device, a FIFO) or is
+// read-only is refused; the target's permissions are kept.
 // Returns "" or "Cannot write PATH: REASON".
 std::string write_file_atomically(const std::string& path, std::string_view bytes);
 

@@ -11,10 +11,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "base/file_paths.h"
+#include "base/safe_save_steps.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -86,7 +90,7 @@ TEST(SafeSave, WritesThroughALinkKeepsTheModeAndIgnoresALinkPlantedBeside) {
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
     const std::string link = dir.file("linked.map");
     fs::create_symlink("real.map", link);
-    // A link at the name older versions used for their temporary file must not be followed.
+    // Links beside the target, at names a temporary file might take, are never written through.
     const std::string victim = dir.write("victim.txt", kOld);
     fs::create_symlink(victim, dir.file("linked.map.saving"));
     fs::create_symlink(victim, dir.file("real.map.saving"));
@@ -154,6 +158,97 @@ TEST(SafeSave, NoPermissionOnTheFolderKeepsTheOldFile) {
     chmod(dir.file("saves").c_str(), 0755);
     expect_refused(error, path, "Permission denied");
     EXPECT_EQ(dir.read("saves/summary.txt"), kOld);
+}
+
+// Names handed out in order, as a fixed sequence an attacker might have guessed.
+cybrawl::save_steps::NameSource names_in_order(std::vector<std::string> names) {
+    auto next = std::make_shared<size_t>(0);
+    return [names, next] { return names[std::min((*next)++, names.size() - 1)]; };
+}
+
+TEST(SafeSaveSteps, ATemporaryFileNeverTakesAnEntrySomeonePlanted) {
+    namespace steps = cybrawl::save_steps;
+    TempFolder dir;
+    const std::string victim = dir.write("victim.txt", kOld);
+    fs::create_symlink(victim, dir.file("planted-link"));
+    dir.write("planted-file", kOld);
+    const steps::NameSource names = names_in_order({"planted-link", "planted-file", "fresh"});
+
+    std::string named;
+    int fd = steps::create_named_temporary(dir.path(), names, named);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(named, dir.file("fresh"));
+    ASSERT_EQ(write(fd, "x", 1), 1);
+    close(fd);
+
+    fs::remove(dir.file("fresh"));
+    fd = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0) {
+        ASSERT_EQ(write(fd, "y", 1), 1);
+        std::string linked;
+        ASSERT_TRUE(steps::link_unnamed_temporary(fd, dir.path(), names_in_order({"planted-link", "planted-file", "fresh"}),
+                                                  linked));
+        EXPECT_EQ(linked, dir.file("fresh"));
+        EXPECT_EQ(dir.read("fresh"), "y");
+        close(fd);
+    }
+    EXPECT_EQ(dir.read("victim.txt"), kOld);
+    EXPECT_EQ(dir.read("planted-file"), kOld);
+}
+
+TEST(SafeSave, FollowsOnlyLinksNoOtherUserCouldHavePlanted) {
+    if (geteuid() != 0) GTEST_SKIP() << "planting a link as another user needs root";
+    TempFolder dir;
+    const std::string victim = dir.write("elsewhere/important.conf", kOld);
+    const std::string shared = dir.file("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::string planted = shared + "/contest.txt";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 4321, 4321), 0);
+    const std::string dangling = shared + "/summary.txt";
+    fs::create_symlink(dir.file("elsewhere/new.txt"), dangling);
+    ASSERT_EQ(lchown(dangling.c_str(), 4321, 4321), 0);
+
+    expect_refused(write_file_atomically(planted, "x"), planted, planted + " is a link another user could have planted");
+    expect_refused(write_file_atomically(dangling, "x"), dangling, dangling + " is a link another user could have planted");
+    EXPECT_EQ(dir.read("elsewhere/important.conf"), kOld);
+    EXPECT_FALSE(fs::exists(dir.file("elsewhere/new.txt")));
+
+    // The same link in a folder only its owner can write was put there by that owner.
+    ASSERT_EQ(chmod(shared.c_str(), 0755), 0);
+    ASSERT_EQ(write_file_atomically(planted, "new"), "");
+    EXPECT_EQ(dir.read("elsewhere/important.conf"), "new");
+}
+
+TEST(SafeSave, SavesEveryLegalNameLength) {
+    TempFolder dir;
+    const long longest = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    for (long length : {200L, 231L, longest}) {
+        SCOPED_TRACE(length);
+        const std::string name(static_cast<size_t>(length), 'n');
+        EXPECT_EQ(write_file_atomically(dir.file(name), kOld), "");
+        EXPECT_EQ(write_file_atomically(dir.file(name), "again"), "");
+        EXPECT_EQ(dir.read(name), "again");
+    }
+}
+
+TEST(SafeSave, ASaveKilledAtAnyMomentLeavesNoTemporaryFile) {
+    TempFolder dir;
+    const std::string target = dir.file("contest.txt");
+    const std::string big(4 * 1024 * 1024, 'c');
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        pid_t child = fork();
+        if (child == 0) {
+            for (;;) write_file_atomically(target, big);
+        }
+        usleep(static_cast<useconds_t>(round * 40'000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename(), "contest.txt");
+    }
 }
 
 TEST(ReadFile, RefusesFifosAtOnceAndFilesAboveTheLimit) {
