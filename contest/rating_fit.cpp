@@ -1,4 +1,4 @@
-#include "battle/rating_fit.h"
+#include "contest/rating_fit.h"
 
 #include <algorithm>
 #include <cmath>
