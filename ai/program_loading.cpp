@@ -44,10 +44,10 @@ ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
         auto& lines = unit.program.program_lines;
         for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
 
-        const std::vector<std::string>* held = b.preloaded ? b.preloaded->program(unit.unit_ai_file) : nullptr;
-        DecodedAiFile held_file;  // a program the caller decoded once for many battles (a ladder)
-        if (held) held_file = DecodedAiFile{true, {}, *held};
-        const DecodedAiFile& file = held ? held_file : source(resolve_path(b.working_folder, unit.unit_ai_file));
+        const std::vector<std::string>* kept = b.kept_files ? b.kept_files->program(unit.unit_ai_file) : nullptr;
+        DecodedAiFile kept_file;  // a program the caller decoded once for many battles (a ladder)
+        if (kept) kept_file = DecodedAiFile{true, {}, *kept};
+        const DecodedAiFile& file = kept ? kept_file : source(resolve_path(b.working_folder, unit.unit_ai_file));
         if (!file.ok) {
             // A unit without its program would run whatever an earlier battle left in the slot,
             // so the battle does not start.

@@ -10,12 +10,12 @@
 #include "base/battle_port.h"
 #include "base/battle_state.h"
 #include "base/line_memo.h"
-#include "base/preloaded_files.h"
+#include "base/kept_files.h"
 #include "base/random.h"
 
 namespace cybrawl {
 
-struct LoadedFiles;  // the battle floor's files kept between battles (battle/loaded_files.h)
+struct KeptFileStore;  // the battle floor's files kept between battles, checked against disk
 
 // Why a battle stopped before it was decided; None while it plays or when it ended by itself.
 enum class StopReason {
@@ -38,8 +38,8 @@ struct Battle {
 
     // Folder that relative AI file and map paths are resolved against ("" = current directory).
     std::string working_folder;
-    // Files already read and decoded (a ladder's); nullptr = read every file from disk.
-    const PreloadedFiles* preloaded = nullptr;
+    // Files the run keeps for all its battles (a ladder's); nullptr = read every file from disk.
+    const KeptFiles* kept_files = nullptr;
 
     // Texts a battle builds.
     std::string summary_header;
@@ -83,7 +83,7 @@ struct Battle {
 
     // AI files and maps kept between the battles of this context; made by the first battle start.
     // A copy of the context shares them, so copies must stay on one thread.
-    std::shared_ptr<LoadedFiles> loaded_files;
+    std::shared_ptr<KeptFileStore> kept_file_store;
 
     static inline BattlePort null_port{};
 };

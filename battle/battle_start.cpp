@@ -7,7 +7,7 @@
 #include "ai/program_loading.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
-#include "battle/loaded_files.h"
+#include "battle/kept_file_store.h"
 #include "battle/turn_loop.h"
 #include "maps/battle_map_load.h"
 
@@ -113,9 +113,12 @@ BattleOutcome start_battle(Battle& b) {
 
     s.battle_running = 1;
     port.set_load_caption("Loading");
-    LoadedFiles& files = loaded_files(b);
-    const MapLoadResult map =
-        load_battle_map(b, [&files](const std::string& path) -> const MapFile& { return loaded_map(files, path); });
+    KeptFileStore& files = kept_file_store(b);
+    std::shared_ptr<const MapFile> map_file;  // alive while the map load reads it
+    const MapLoadResult map = load_battle_map(b, [&](const std::string& path) -> const MapFile& {
+        map_file = kept_map(files, path);
+        return *map_file;
+    });
     port.set_load_caption("Compiling");
     refresh_battle_picture(b);
 
@@ -126,8 +129,10 @@ BattleOutcome start_battle(Battle& b) {
     port.show_debug_labels(b.settings.debug_display);
 
     // Programs are read even after a failed or cancelled map load.
-    const ProgramLoadResult programs = load_ai_files(
-        b, [&files](const std::string& path) -> const DecodedAiFile& { return loaded_program(files, path); });
+    std::vector<std::shared_ptr<const DecodedAiFile>> program_files;
+    const ProgramLoadResult programs = load_ai_files(b, [&](const std::string& path) -> const DecodedAiFile& {
+        return *program_files.emplace_back(kept_program(files, path));
+    });
     if (s.battle_running != 1) return load_outcome(b, map, programs);
     run_battle(b);
 

@@ -105,7 +105,7 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     b->port = &port;
     b->settings = request.settings;
     b->working_folder = request.working_folder;
-    b->preloaded = request.files;
+    b->kept_files = request.files;
     set_picture_scale(*b, request.picture_width, request.picture_height);
     b->state.battle_number = static_cast<int16_t>(request.battle_number - 1);  // the start counts it
     if (request.tournament) {

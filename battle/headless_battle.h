@@ -47,7 +47,7 @@ struct HeadlessBattle {
     // no file, the caller decides where it belongs.
     bool tournament = false;
     int16_t battle_number = 1;  // shown in the summary header
-    const PreloadedFiles* files = nullptr;  // read and decoded already; nullptr = from disk
+    const KeptFiles* files = nullptr;  // kept by the run; nullptr = from disk
     double picture_width = 9295;
     double picture_height = 6500;
 };

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/ladder_files.h"
-#include "battle/ladder_lines.h"
-#include "battle/ladder_plan.h"
-#include "battle/ladder_run.h"
-#include "battle/tournament.h"
+#include "contest/ladder_files.h"
+#include "contest/ladder_lines.h"
+#include "contest/ladder_plan.h"
+#include "contest/ladder_run.h"
+#include "contest/tournament.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void BM_LadderBattles(benchmark::State& state) {
 
     long long battles = 0;
     for (auto _ : state) {
-        std::vector<ResultLine> results = play_battle_lines(lines, files.held, static_cast<int>(state.range(0)), nullptr);
+        std::vector<ResultLine> results = play_battle_lines(lines, files.kept, static_cast<int>(state.range(0)), nullptr);
         benchmark::DoNotOptimize(results.data());
         battles += static_cast<long long>(results.size());
     }

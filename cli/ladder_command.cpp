@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "base/file_paths.h"
-#include "battle/ladder_files.h"
-#include "battle/ladder_lines.h"
-#include "battle/ladder_plan.h"
-#include "battle/ladder_run.h"
-#include "battle/tournament.h"
+#include "contest/ladder_files.h"
+#include "contest/ladder_lines.h"
+#include "contest/ladder_plan.h"
+#include "contest/ladder_run.h"
+#include "contest/result_standings.h"
+#include "contest/tournament.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/ladder_output.h"
@@ -187,7 +188,7 @@ int run_ladder_command(const Args& args) {
 
     LadderProgress progress;
     std::vector<ResultLine> results =
-        play_battle_lines(lines, files.held, o.jobs, [&progress](int done, int total) { progress.show(done, total); });
+        play_battle_lines(lines, files.kept, o.jobs, [&progress](int done, int total) { progress.show(done, total); });
     progress.end_line();
     int not_played = 0;
     for (const ResultLine& r : results) {

@@ -2,12 +2,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "base/file_paths.h"
-#include "battle/ladder_plan.h"
 
 namespace cybrawl::cli {
 
@@ -25,19 +22,6 @@ void LadderProgress::show(int done, int total) {
 void LadderProgress::end_line() {
     if (line_open_) std::fputc('\n', stderr);
     line_open_ = false;
-}
-
-LadderStandings standings_of(const std::vector<ResultLine>& results) {
-    std::vector<std::string> bots;
-    for (const ResultLine& r : results) bots.insert(bots.end(), r.bots.begin(), r.bots.end());
-    std::sort(bots.begin(), bots.end(), ladder_name_before);
-    bots.erase(std::unique(bots.begin(), bots.end()), bots.end());
-    std::map<std::string, int> index_of;
-    for (size_t i = 0; i < bots.size(); ++i) index_of[bots[i]] = static_cast<int>(i);
-    std::vector<LadderOutcome> outcomes;
-    outcomes.reserve(results.size());
-    for (const ResultLine& r : results) outcomes.push_back(outcome_of(r, index_of));
-    return rank_ladder(bots, outcomes);
 }
 
 int usage_error(const char* command, const std::string& message, const char* usage) {

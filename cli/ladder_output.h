@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ladder_lines.h"
-#include "battle/ladder_standings.h"
+#include "contest/ladder_standings.h"
 
 namespace cybrawl::cli {
 
@@ -26,10 +25,6 @@ private:
     bool line_open_ = false;
     std::chrono::steady_clock::time_point start_;
 };
-
-// The standings of `results` (in battle order): bots in ladder order by name, each battle as its
-// result reads.
-LadderStandings standings_of(const std::vector<ResultLine>& results);
 
 // The table on stdout, the CSV and JSON files when named. Returns 0, or 1 after naming on stderr
 // what could not be written.

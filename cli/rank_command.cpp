@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/ladder_lines.h"
+#include "contest/ladder_lines.h"
+#include "contest/result_standings.h"
 #include "cli/commands.h"
 #include "cli/ladder_output.h"
 

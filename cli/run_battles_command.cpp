@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/ladder_files.h"
-#include "battle/ladder_lines.h"
-#include "battle/ladder_run.h"
+#include "contest/ladder_files.h"
+#include "contest/ladder_lines.h"
+#include "contest/ladder_run.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/ladder_output.h"
@@ -55,7 +55,7 @@ int run_run_battles_command(const Args& args) {
     }
 
     int status = 0;
-    PreloadedFiles held;
+    KeptFiles kept;
     std::vector<BattleLine> playable;
     std::vector<ResultLine> refused;  // lines whose files could not be used, kept in their place
     struct Slot {
@@ -70,9 +70,9 @@ int run_run_battles_command(const Args& args) {
             status = 1;
             return;
         }
-        std::string problem = hold_plan_map(held, folder, read.line.map);
+        std::string problem = keep_plan_map(kept, folder, read.line.map);
         for (const LadderFile& bot : read.line.bots)
-            if (problem.empty()) problem = hold_plan_bot(held, folder, bot);
+            if (problem.empty()) problem = keep_plan_bot(kept, folder, bot);
         if (!problem.empty()) {
             std::fprintf(stderr, "cybrawl-cli run-battles: stdin line %ld: battle %d: %s\n", line_number,
                          read.line.number, problem.c_str());
@@ -85,7 +85,7 @@ int run_run_battles_command(const Args& args) {
         playable.push_back(std::move(read.line));
     });
 
-    std::vector<ResultLine> played = play_battle_lines(playable, held, jobs, nullptr);
+    std::vector<ResultLine> played = play_battle_lines(playable, kept, jobs, nullptr);
     std::string out;
     for (const Slot& slot : order) {
         const ResultLine& r = slot.refused ? refused[slot.index] : played[slot.index];

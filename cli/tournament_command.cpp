@@ -11,8 +11,8 @@
 #include "base/calendar_time.h"
 #include "battle/battle_results.h"
 #include "battle/headless_battle.h"
-#include "battle/tournament.h"
-#include "battle/tournament_run.h"
+#include "contest/tournament.h"
+#include "contest/tournament_run.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 

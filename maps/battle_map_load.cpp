@@ -68,11 +68,11 @@ MapLoadResult load_battle_map(Battle& b, const MapFileSource& source) {
     // The built-in map never changes: it is read once per run.
     static const MapText builtin_map = read_map_text(kBuiltinDefaultMap);
     const MapText* chosen = &builtin_map;
-    MapFile held_file;  // a map the caller read once for many battles (a ladder)
+    MapFile kept_file;  // a map the caller read once for many battles (a ladder)
     if (!b.settings.map_file.empty()) {
-        const std::string* held = b.preloaded ? b.preloaded->map(b.settings.map_file) : nullptr;
-        if (held) held_file = MapFile{true, read_map_text(*held), {}};
-        const MapFile& file = held ? held_file : source(resolve_path(b.working_folder, b.settings.map_file));
+        const std::string* kept = b.kept_files ? b.kept_files->map(b.settings.map_file) : nullptr;
+        if (kept) kept_file = MapFile{true, read_map_text(*kept), {}};
+        const MapFile& file = kept ? kept_file : source(resolve_path(b.working_folder, b.settings.map_file));
         if (!file.ok) {
             // Nothing was drawn or placed; the compile step counts on from here.
             s.load_progress = 0;

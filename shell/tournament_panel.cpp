@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/random.h"
-#include "battle/tournament.h"
+#include "contest/tournament.h"
 #include "shell/summary_screen.h"
 
 namespace cybrawl::shell {

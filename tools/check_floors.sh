@@ -12,8 +12,9 @@ declare -A allowed=(
   [maps]="base"
   [ai]="base effects"
   [battle]="base effects maps ai"
-  [cli]="base effects maps ai battle"
-  [shell]="base effects maps ai battle"
+  [contest]="base effects maps ai battle"
+  [cli]="base effects maps ai battle contest"
+  [shell]="base effects maps ai battle contest"
 )
 
 status=0

@@ -3,14 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "battle/headless_battle.h"
-#include "battle/ladder_plan.h"
-#include "battle/ladder_standings.h"
+#include "contest/ladder_plan.h"
 
 namespace cybrawl {
 
@@ -42,8 +40,8 @@ struct ResultLine {
 };
 
 BattleLine battle_line_of(const LadderSetup& setup, const std::string& plan_id, const LadderBattle& battle, int total);
-// The battle as play_headless_battle takes it; its files come from `held`, keyed by plan name.
-HeadlessBattle battle_request(const BattleLine& line, const PreloadedFiles* held);
+// The battle as play_headless_battle takes it; its files come from `kept`, keyed by plan name.
+HeadlessBattle battle_request(const BattleLine& line, const KeptFiles* kept);
 ResultLine result_of(const BattleLine& line, const PlayedBattle& played);
 ResultLine failed_result(const BattleLine& line, const std::string& error);
 
@@ -64,8 +62,5 @@ struct ResultLineRead {
     std::string error;
 };
 ResultLineRead read_result_line(std::string_view text);
-
-// The standings' view of a result; `index_of` maps bot names to ladder order.
-LadderOutcome outcome_of(const ResultLine& result, const std::map<std::string, int>& index_of);
 
 }  // namespace cybrawl

@@ -1,4 +1,4 @@
-#include "battle/ladder_files.h"
+#include "contest/ladder_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "ai/ai_file.h"
 #include "base/file_paths.h"
 #include "base/game_messages.h"
-#include "battle/content_hash.h"
+#include "contest/content_hash.h"
 #include "maps/map_file.h"
 
 namespace cybrawl {
@@ -91,7 +91,7 @@ LadderFiles load_ladder_files(const std::vector<std::string>& bot_paths, const s
             files.left_out.push_back(bot.error);
             continue;
         }
-        files.held.program_lines[name] = std::move(bot.lines);
+        files.kept.program_lines[name] = std::move(bot.lines);
         files.bots.push_back({name, bot.hash});
     }
     std::sort(files.bots.begin(), files.bots.end(),
@@ -104,36 +104,36 @@ LadderFiles load_ladder_files(const std::vector<std::string>& bot_paths, const s
             files.error = map.error;
             return files;
         }
-        auto held = files.held.map_bytes.find(name);
-        if (held != files.held.map_bytes.end() && held->second != map.bytes) {
+        auto kept = files.kept.map_bytes.find(name);
+        if (kept != files.kept.map_bytes.end() && kept->second != map.bytes) {
             files.error = "two different maps are named " + name + "; a plan names maps by file name";
             return files;
         }
-        if (!name.empty()) files.held.map_bytes[name] = map.bytes;
+        if (!name.empty()) files.kept.map_bytes[name] = map.bytes;
         files.maps.push_back({name, map.hash});
     }
     return files;
 }
 
-std::string hold_plan_bot(PreloadedFiles& held, const std::string& folder, const LadderFile& bot) {
-    if (held.program(bot.name)) return {};
+std::string keep_plan_bot(KeptFiles& kept, const std::string& folder, const LadderFile& bot) {
+    if (kept.program(bot.name)) return {};
     if (bot.name.empty() || bot.name != plan_name(bot.name)) return "the plan names a bot '" + bot.name + "' that is not a file name";
     const std::string path = resolve_path(folder, bot.name);
     ReadBot read = read_bot(path);
     if (!read.error.empty()) return read.error;
     if (read.hash != bot.hash) return differs(path, read.hash, bot.hash);
-    held.program_lines[bot.name] = std::move(read.lines);
+    kept.program_lines[bot.name] = std::move(read.lines);
     return {};
 }
 
-std::string hold_plan_map(PreloadedFiles& held, const std::string& folder, const LadderFile& map) {
-    if (held.map(map.name)) return {};
+std::string keep_plan_map(KeptFiles& kept, const std::string& folder, const LadderFile& map) {
+    if (kept.map(map.name)) return {};
     if (map.name != plan_name(map.name)) return "the plan names a map '" + map.name + "' that is not a file name";
     const std::string path = map.name.empty() ? std::string() : resolve_path(folder, map.name);
     ReadMap read = read_map(path);
     if (!read.error.empty()) return read.error;
     if (read.hash != map.hash) return differs(path.empty() ? "the built-in map" : path, read.hash, map.hash);
-    if (!map.name.empty()) held.map_bytes[map.name] = std::move(read.bytes);
+    if (!map.name.empty()) kept.map_bytes[map.name] = std::move(read.bytes);
     return {};
 }
 

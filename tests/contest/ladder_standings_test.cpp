@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "base/random.h"
 #include "battle/headless_battle.h"
-#include "battle/ladder_standings.h"
+#include "contest/ladder_standings.h"
 
 namespace {
 
@@ -70,6 +72,16 @@ TEST(LadderStandingsTest, TableCsvAndJsonShowTheSameRanking) {
     EXPECT_NE(json.find("{\"rank\":1,\"bot\":\"x,1.ai\",\"battles\":3,\"wins\":2"), std::string::npos) << json;
     EXPECT_NE(json.find("{\"bot_a\":\"x,1.ai\",\"bot_b\":\"y.ai\",\"battles\":3,\"a_wins\":2,\"draws\":0,\"b_wins\":1}"),
               std::string::npos);
+    // One object a line, numbers with the table's fixed decimals (never the shortest form).
+    EXPECT_EQ(json.substr(0, json.find("\"rating\"")),
+              "{\"battles_played\":3,\"battles_not_played\":0,\r\n\"ranking\":[\r\n"
+              "{\"rank\":1,\"bot\":\"x,1.ai\",\"battles\":3,\"wins\":2,\"draws\":0,\"losses\":1,\"score_share\":0.6667,");
+    EXPECT_TRUE(std::regex_search(json, std::regex("\"score_share\":0\\.3333,\"rating\":1[0-9]{3}\\.[0-9],\"rating_low\":")))
+        << json;
+    EXPECT_NE(json.find("}],\r\n\"pairings\":[\r\n{\"bot_a\""), std::string::npos) << json;
+    EXPECT_EQ(json.substr(json.size() - 5), "}]}\r\n");
+    EXPECT_EQ(standings_json(rank_ladder({}, {})),
+              "{\"battles_played\":0,\"battles_not_played\":0,\r\n\"ranking\":[],\r\n\"pairings\":[]}\r\n");
 }
 
 // The per-unit scores and places a ladder ranks by are those of the battle's own results block.

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "battle/ladder_plan.h"
+#include "contest/ladder_plan.h"
 
 namespace {
 

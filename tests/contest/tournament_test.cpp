@@ -9,8 +9,8 @@
 #include "ai/ai_file.h"
 #include "battle/battle_start.h"
 #include "battle/headless_battle.h"
-#include "battle/tournament.h"
-#include "battle/tournament_run.h"
+#include "contest/tournament.h"
+#include "contest/tournament_run.h"
 #include "support/temp_folder.h"
 
 namespace cybrawl {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "battle/headless_battle.h"
-#include "battle/tournament.h"
+#include "contest/tournament.h"
 
 namespace cybrawl {
 

@@ -1,4 +1,4 @@
-#include "battle/rating_fit.h"
+#include "contest/rating_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,40 +49,45 @@ bool invert_positive_definite(std::vector<double>& m, int n) {
     return true;
 }
 
-}  // namespace
+// Games and points by bot, both sides of every tally.
+struct BotTallies {
+    std::vector<std::vector<Opponent>> opponents;
+    std::vector<double> points;
+};
 
-RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double prior_draws) {
-    RatingFit fit;
-    if (bots <= 0) return fit;
-    const size_t n = static_cast<size_t>(bots);
-
-    // Games and points by bot, both sides of every tally.
-    std::vector<std::vector<Opponent>> opponents(n);
-    std::vector<double> points(n, 0.0);
+BotTallies tallies_by_bot(size_t n, const std::vector<PairTally>& tallies) {
+    BotTallies by_bot{std::vector<std::vector<Opponent>>(n), std::vector<double>(n, 0.0)};
     for (const PairTally& t : tallies) {
         if (t.games <= 0 || t.a == t.b) continue;
-        opponents[static_cast<size_t>(t.a)].push_back({t.b, t.games});
-        opponents[static_cast<size_t>(t.b)].push_back({t.a, t.games});
-        points[static_cast<size_t>(t.a)] += t.points;
-        points[static_cast<size_t>(t.b)] += t.games - t.points;
+        by_bot.opponents[static_cast<size_t>(t.a)].push_back({t.b, t.games});
+        by_bot.opponents[static_cast<size_t>(t.b)].push_back({t.a, t.games});
+        by_bot.points[static_cast<size_t>(t.a)] += t.points;
+        by_bot.points[static_cast<size_t>(t.b)] += t.games - t.points;
     }
-    if (prior_draws <= 0) {
-        for (size_t i = 0; i < n; ++i) {
-            double games = 0;
-            for (const Opponent& o : opponents[i]) games += o.games;
-            if (points[i] <= 0 || points[i] >= games) return fit;
-        }
-    }
+    return by_bot;
+}
 
-    // Strengths g = 10^(R / 400), by the minorize-maximize steps of Hunter (2004): each step raises
-    // the likelihood, and the fixed point is its maximum. The prior's opponent has strength 1.
+// Without a prior the maximum is finite only when every bot took some of its points but not all.
+bool every_bot_took_some_not_all(const BotTallies& by_bot) {
+    for (size_t i = 0; i < by_bot.points.size(); ++i) {
+        double games = 0;
+        for (const Opponent& o : by_bot.opponents[i]) games += o.games;
+        if (by_bot.points[i] <= 0 || by_bot.points[i] >= games) return false;
+    }
+    return true;
+}
+
+// Strengths g = 10^(R / 400), by the minorize-maximize steps of Hunter (2004): each step raises
+// the likelihood, and the fixed point is its maximum. The prior's opponent has strength 1.
+std::vector<double> fit_strengths(const BotTallies& by_bot, double prior_draws, int& iterations) {
+    const size_t n = by_bot.points.size();
     std::vector<double> g(n, 1.0), next(n);
-    for (fit.iterations = 1; fit.iterations <= kMostIterations; ++fit.iterations) {
+    for (iterations = 1; iterations <= kMostIterations; ++iterations) {
         double largest_change = 0;
         for (size_t i = 0; i < n; ++i) {
             double denominator = prior_draws / (g[i] + 1.0);
-            for (const Opponent& o : opponents[i]) denominator += o.games / (g[i] + g[static_cast<size_t>(o.bot)]);
-            next[i] = (points[i] + prior_draws / 2) / denominator;
+            for (const Opponent& o : by_bot.opponents[i]) denominator += o.games / (g[i] + g[static_cast<size_t>(o.bot)]);
+            next[i] = (by_bot.points[i] + prior_draws / 2) / denominator;
         }
         if (prior_draws <= 0) {
             // Only differences count; keep the geometric mean at 1 so the numbers stay in range.
@@ -96,19 +101,27 @@ RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double pr
         g.swap(next);
         if (largest_change < kSettledElo) break;
     }
+    return g;
+}
 
-    fit.rating.resize(n);
+std::vector<double> ratings_of(const std::vector<double>& g) {
+    std::vector<double> rating(g.size());
     double mean = 0;
-    for (size_t i = 0; i < n; ++i) mean += fit.rating[i] = kEloScale * std::log10(g[i]);
-    mean /= static_cast<double>(n);
-    for (double& r : fit.rating) r += kRatingMean - mean;
+    for (size_t i = 0; i < g.size(); ++i) mean += rating[i] = kEloScale * std::log10(g[i]);
+    mean /= static_cast<double>(g.size());
+    for (double& r : rating) r += kRatingMean - mean;
+    return rating;
+}
 
+// The 95 % margins from the curvature of the likelihood at its maximum; empty when it has none.
+std::vector<double> rating_margins(const BotTallies& by_bot, const std::vector<double>& g, double prior_draws) {
+    const size_t n = g.size();
     // Fisher information in Elo units: each game of a and b adds lambda^2 p (1 - p).
     const double lambda = std::log(10.0) / kEloScale;
     std::vector<double> info(n * n, 0.0);
     auto cell = [&](size_t r, size_t c) -> double& { return info[r * n + c]; };
     for (size_t i = 0; i < n; ++i) {
-        for (const Opponent& o : opponents[i]) {
+        for (const Opponent& o : by_bot.opponents[i]) {
             const size_t j = static_cast<size_t>(o.bot);
             const double p = g[i] / (g[i] + g[j]);
             const double w = o.games * lambda * lambda * p * (1 - p);
@@ -125,7 +138,7 @@ RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double pr
     if (prior_draws <= 0) {
         for (double& v : info) v += inv_n;
     }
-    if (!invert_positive_definite(info, bots)) return fit;
+    if (!invert_positive_definite(info, static_cast<int>(n))) return {};
     std::vector<double> row_mean(n, 0.0);
     double all_mean = 0;
     if (prior_draws <= 0) {
@@ -138,12 +151,25 @@ RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double pr
         }
         all_mean *= inv_n;
     }
-    fit.margin.resize(n);
+    std::vector<double> margin(n);
     for (size_t i = 0; i < n; ++i) {
         const double variance = cell(i, i) - 2 * row_mean[i] + all_mean;
-        fit.margin[i] = kInterval95 * std::sqrt(std::max(variance, 0.0));
+        margin[i] = kInterval95 * std::sqrt(std::max(variance, 0.0));
     }
-    fit.ok = true;
+    return margin;
+}
+
+}  // namespace
+
+RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double prior_draws) {
+    RatingFit fit;
+    if (bots <= 0) return fit;
+    const BotTallies by_bot = tallies_by_bot(static_cast<size_t>(bots), tallies);
+    if (prior_draws <= 0 && !every_bot_took_some_not_all(by_bot)) return fit;
+    const std::vector<double> g = fit_strengths(by_bot, prior_draws, fit.iterations);
+    fit.rating = ratings_of(g);
+    fit.margin = rating_margins(by_bot, g, prior_draws);
+    fit.ok = !fit.margin.empty();
     return fit;
 }
 

@@ -1,12 +1,12 @@
-#include "battle/ladder_standings.h"
+#include "contest/ladder_standings.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <utility>
 
-#include "battle/json_line.h"
-#include "battle/rating_fit.h"
+#include "contest/json_line.h"
+#include "contest/rating_fit.h"
 
 namespace cybrawl {
 
@@ -151,31 +151,56 @@ std::string standings_csv(const LadderStandings& st) {
     return out;
 }
 
-std::string standings_json(const LadderStandings& st) {
-    std::string out = "{\"battles_played\":" + std::to_string(st.battles_played) +
-                      ",\"battles_not_played\":" + std::to_string(st.battles_not_played) + "," + kLineEnd + "\"ranking\":[";
-    int rank = 0;
-    for (const BotStanding& s : st.ranked) {
-        out += std::string(rank == 0 ? "" : ",") + kLineEnd;
-        out += "{\"rank\":" + std::to_string(++rank) + ",\"bot\":" + json_quoted(st.bots[static_cast<size_t>(s.bot)]) +
-               ",\"battles\":" + std::to_string(s.battles) + ",\"wins\":" + std::to_string(s.wins) +
-               ",\"draws\":" + std::to_string(s.draws) + ",\"losses\":" + std::to_string(s.losses) +
-               ",\"score_share\":" + format("%.4f", s.share) + ",\"rating\":" + format("%.1f", s.rating) +
-               ",\"rating_low\":" + format("%.1f", s.rating - s.margin) +
-               ",\"rating_high\":" + format("%.1f", s.rating + s.margin) + "}";
-    }
-    out += std::string("],") + kLineEnd + "\"pairings\":[";
-    bool first = true;
-    for (const PairStanding& p : st.pairs) {
-        out += std::string(first ? "" : ",") + kLineEnd;
-        first = false;
-        out += "{\"bot_a\":" + json_quoted(st.bots[static_cast<size_t>(p.a)]) +
-               ",\"bot_b\":" + json_quoted(st.bots[static_cast<size_t>(p.b)]) +
-               ",\"battles\":" + std::to_string(p.battles) + ",\"a_wins\":" + std::to_string(p.a_wins) +
-               ",\"draws\":" + std::to_string(p.draws) + ",\"b_wins\":" + std::to_string(p.b_wins) + "}";
-    }
-    out += std::string("]}") + kLineEnd;
+namespace {
+
+Json bot_json(const LadderStandings& st, const BotStanding& s, int rank) {
+    Json out = Json::object();
+    out["rank"] = rank;
+    out["bot"] = json_bytes(st.bots[static_cast<size_t>(s.bot)]);
+    out["battles"] = s.battles;
+    out["wins"] = s.wins;
+    out["draws"] = s.draws;
+    out["losses"] = s.losses;
+    out["score_share"] = json_fixed(s.share, 4);
+    out["rating"] = json_fixed(s.rating, 1);
+    out["rating_low"] = json_fixed(s.rating - s.margin, 1);
+    out["rating_high"] = json_fixed(s.rating + s.margin, 1);
     return out;
+}
+
+Json pair_json(const LadderStandings& st, const PairStanding& p) {
+    Json out = Json::object();
+    out["bot_a"] = json_bytes(st.bots[static_cast<size_t>(p.a)]);
+    out["bot_b"] = json_bytes(st.bots[static_cast<size_t>(p.b)]);
+    out["battles"] = p.battles;
+    out["a_wins"] = p.a_wins;
+    out["draws"] = p.draws;
+    out["b_wins"] = p.b_wins;
+    return out;
+}
+
+// `"key":[` and the items, one a line.
+std::string array_lines(const char* key, const std::vector<Json>& items) {
+    std::string out = json_text(key) + ":[";
+    for (size_t k = 0; k < items.size(); ++k) out += (k ? "," : "") + std::string(kLineEnd) + json_text(items[k]);
+    return out + "]";
+}
+
+}  // namespace
+
+// One object, laid out for reading and diffing: the counts on the first line, then every bot and
+// every pairing on a line of its own.
+std::string standings_json(const LadderStandings& st) {
+    Json counts = Json::object();
+    counts["battles_played"] = st.battles_played;
+    counts["battles_not_played"] = st.battles_not_played;
+    std::string out = json_text(counts);
+    out.pop_back();  // the object goes on past its counts
+    std::vector<Json> ranking, pairings;
+    for (const BotStanding& s : st.ranked) ranking.push_back(bot_json(st, s, static_cast<int>(ranking.size()) + 1));
+    for (const PairStanding& p : st.pairs) pairings.push_back(pair_json(st, p));
+    out += std::string(",") + kLineEnd + array_lines("ranking", ranking) + "," + kLineEnd + array_lines("pairings", pairings);
+    return out + "}" + kLineEnd;
 }
 
 }  // namespace cybrawl

@@ -1,17 +1,19 @@
-#include "battle/ladder_lines.h"
+#include "contest/ladder_lines.h"
 
-#include "battle/json_line.h"
+#include "contest/json_line.h"
 
 namespace cybrawl {
 
 namespace {
 
-std::string file_json(const LadderFile& f) {
-    return "{\"name\":" + json_quoted(f.name) + ",\"hash\":" + json_quoted(f.hash) + "}";
+Json file_json(const LadderFile& f) {
+    Json out = Json::object();
+    out["name"] = json_bytes(f.name);
+    out["hash"] = json_bytes(f.hash);
+    return out;
 }
 
-bool read_file_json(const JsonValue& v, LadderFile& out) {
-    if (v.kind != JsonValue::Kind::Object) return false;
+bool read_file_json(const Json& v, LadderFile& out) {
     auto name = json_string(v, "name");
     auto hash = json_string(v, "hash");
     if (!name || !hash) return false;
@@ -19,8 +21,15 @@ bool read_file_json(const JsonValue& v, LadderFile& out) {
     return true;
 }
 
+// A list of 2 to 10 bots.
+bool bots_listed(const Json& object) {
+    auto bots = object.find("bots");
+    return bots != object.end() && bots->is_array() && bots->size() >= kLadderSmallestGroup &&
+           bots->size() <= kLadderLargestGroup;
+}
+
 // Seeds use all 64 bits, more than many JSON readers keep in a number, so they travel as text.
-bool read_seed(const JsonValue& object, uint64_t& seed) {
+bool read_seed(const Json& object, uint64_t& seed) {
     auto text = json_string(object, "seed");
     if (!text || text->empty() || text->size() > 20) return false;
     unsigned __int128 value = 0;
@@ -34,7 +43,7 @@ bool read_seed(const JsonValue& object, uint64_t& seed) {
 }
 
 // The members every line has: plan, battle, of.
-bool read_identity(const JsonValue& v, std::string& plan, int& number, int& total, std::string& error) {
+bool read_identity(const Json& v, std::string& plan, int& number, int& total, std::string& error) {
     auto p = json_string(v, "plan");
     auto n = json_integer(v, "battle");
     auto t = json_integer(v, "of");
@@ -48,11 +57,11 @@ bool read_identity(const JsonValue& v, std::string& plan, int& number, int& tota
     return true;
 }
 
-JsonParse parse_object(std::string_view text, std::string& error) {
-    JsonParse parsed = parse_json(text);
-    if (!parsed.ok) error = "not JSON: " + parsed.error;
-    else if (parsed.value.kind != JsonValue::Kind::Object) error = "not a JSON object";
-    return parsed;
+JsonRead read_object(std::string_view text, std::string& error) {
+    JsonRead read = read_json(text);
+    if (!read.ok) error = "not JSON: " + read.error;
+    else if (!read.value.is_object()) error = "not a JSON object";
+    return read;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ BattleLine battle_line_of(const LadderSetup& setup, const std::string& plan_id, 
     return line;
 }
 
-HeadlessBattle battle_request(const BattleLine& line, const PreloadedFiles* held) {
+HeadlessBattle battle_request(const BattleLine& line, const KeptFiles* kept) {
     HeadlessBattle request;
     for (size_t k = 0; k < line.bots.size() && k < request.entries.size(); ++k) request.entries[k] = line.bots[k].name;
     request.settings.starting_ammo = line.starting_ammo;
@@ -82,7 +91,7 @@ HeadlessBattle battle_request(const BattleLine& line, const PreloadedFiles* held
     request.settings.map_file = line.map.name;
     request.seed = line.seed;
     request.tournament = line.tournament_rules;
-    request.files = held;
+    request.files = kept;
     return request;
 }
 
@@ -111,58 +120,79 @@ ResultLine result_of(const BattleLine& line, const PlayedBattle& played) {
     return result;
 }
 
+// Seeds travel as text (see read_seed).
 std::string battle_line_text(const BattleLine& line) {
-    std::string out = "{\"plan\":" + json_quoted(line.plan) + ",\"battle\":" + std::to_string(line.number) +
-                      ",\"of\":" + std::to_string(line.total) + ",\"round\":" + std::to_string(line.round) +
-                      ",\"seed\":\"" + std::to_string(line.seed) + "\",\"bots\":[";
-    for (size_t k = 0; k < line.bots.size(); ++k) out += (k ? "," : "") + file_json(line.bots[k]);
-    out += "],\"map\":" + file_json(line.map) + ",\"ammo\":" + json_quoted(line.starting_ammo) +
-           ",\"damage\":" + json_quoted(line.max_damage) + ",\"fuel\":" + json_quoted(line.starting_fuel) +
-           ",\"tournament_rules\":" + (line.tournament_rules ? "true" : "false") + "}";
+    Json out = Json::object();
+    out["plan"] = json_bytes(line.plan);
+    out["battle"] = line.number;
+    out["of"] = line.total;
+    out["round"] = line.round;
+    out["seed"] = std::to_string(line.seed);
+    out["bots"] = Json::array();
+    for (const LadderFile& bot : line.bots) out["bots"].push_back(file_json(bot));
+    out["map"] = file_json(line.map);
+    out["ammo"] = json_bytes(line.starting_ammo);
+    out["damage"] = json_bytes(line.max_damage);
+    out["fuel"] = json_bytes(line.starting_fuel);
+    out["tournament_rules"] = line.tournament_rules;
+    return json_text(out);
+}
+
+namespace {
+
+Json unit_json(const UnitResult& u, const std::string& bot) {
+    Json out = Json::object();
+    out["place"] = u.place;
+    out["bot"] = json_bytes(bot);
+    out["name"] = json_bytes(u.name);
+    out["damage"] = u.damage;
+    out["fuel"] = u.fuel;
+    out["score"] = u.score;
+    out["author"] = json_bytes(u.author);
     return out;
 }
 
+}  // namespace
+
 std::string result_line_text(const ResultLine& r) {
-    std::string out = "{\"plan\":" + json_quoted(r.plan) + ",\"battle\":" + std::to_string(r.number) +
-                      ",\"of\":" + std::to_string(r.total) + ",\"seed\":\"" + std::to_string(r.seed) + "\",\"bots\":[";
-    for (size_t k = 0; k < r.bots.size(); ++k) out += (k ? "," : "") + json_quoted(r.bots[k]);
-    out += "]";
-    if (!r.played) return out + ",\"error\":" + json_quoted(r.error) + "}";
-    out += ",\"passes\":" + std::to_string(r.passes) + ",\"results\":[";
-    for (size_t k = 0; k < r.units.size(); ++k) {
-        const UnitResult& u = r.units[k];
-        out += std::string(k ? "," : "") + "{\"place\":" + std::to_string(u.place) + ",\"bot\":" + json_quoted(r.bots[k]) +
-               ",\"name\":" + json_quoted(u.name) + ",\"damage\":" + std::to_string(u.damage) +
-               ",\"fuel\":" + std::to_string(u.fuel) + ",\"score\":" + std::to_string(u.score) +
-               ",\"author\":" + json_quoted(u.author) + "}";
+    Json out = Json::object();
+    out["plan"] = json_bytes(r.plan);
+    out["battle"] = r.number;
+    out["of"] = r.total;
+    out["seed"] = std::to_string(r.seed);
+    out["bots"] = Json::array();
+    for (const std::string& bot : r.bots) out["bots"].push_back(json_bytes(bot));
+    if (!r.played) {
+        out["error"] = json_bytes(r.error);
+        return json_text(out);
     }
-    return out + "]}";
+    out["passes"] = r.passes;
+    out["results"] = Json::array();
+    for (size_t k = 0; k < r.units.size(); ++k) out["results"].push_back(unit_json(r.units[k], r.bots[k]));
+    return json_text(out);
 }
 
 BattleLineRead read_battle_line(std::string_view text) {
     BattleLineRead read;
-    JsonParse parsed = parse_object(text, read.error);
+    const JsonRead parsed = read_object(text, read.error);
     if (!read.error.empty()) return read;
-    const JsonValue& v = parsed.value;
+    const Json& v = parsed.value;
     BattleLine& line = read.line;
     if (!read_identity(v, line.plan, line.number, line.total, read.error)) return read;
     auto round = json_integer(v, "round");
-    const JsonValue* bots = v.member("bots");
-    const JsonValue* map = v.member("map");
+    auto map = v.find("map");
     auto ammo = json_string(v, "ammo");
     auto damage = json_string(v, "damage");
     auto fuel = json_string(v, "fuel");
     auto rules = json_bool(v, "tournament_rules");
     if (!read_seed(v, line.seed)) read.error = "\"seed\" is missing or not a whole number";
     else if (!round || *round < 1 || *round > INT32_MAX) read.error = "\"round\" is missing or not a round number";
-    else if (!bots || bots->kind != JsonValue::Kind::Array || bots->items.size() < kLadderSmallestGroup ||
-             bots->items.size() > kLadderLargestGroup)
-        read.error = "\"bots\" is missing or does not list 2 to 10 bots";
-    else if (!map || !read_file_json(*map, line.map)) read.error = "\"map\" is missing or has no name and hash";
+    else if (!bots_listed(v)) read.error = "\"bots\" is missing or does not list 2 to 10 bots";
+    else if (map == v.end() || !read_file_json(*map, line.map)) read.error = "\"map\" is missing or has no name and hash";
     else if (!ammo || !damage || !fuel) read.error = "\"ammo\", \"damage\" or \"fuel\" is missing";
     else if (!rules) read.error = "\"tournament_rules\" is missing";
     if (!read.error.empty()) return read;
-    for (const JsonValue& bot : bots->items) {
+    for (const Json& bot : v.at("bots")) {
         LadderFile file;
         if (!read_file_json(bot, file)) {
             read.error = "a bot of \"bots\" has no name and hash";
@@ -179,49 +209,20 @@ BattleLineRead read_battle_line(std::string_view text) {
     return read;
 }
 
-ResultLineRead read_result_line(std::string_view text) {
-    ResultLineRead read;
-    JsonParse parsed = parse_object(text, read.error);
-    if (!read.error.empty()) return read;
-    const JsonValue& v = parsed.value;
-    ResultLine& r = read.result;
-    if (!read_identity(v, r.plan, r.number, r.total, read.error)) return read;
-    if (!read_seed(v, r.seed)) {
-        read.error = "\"seed\" is missing or not a whole number";
-        return read;
-    }
-    const JsonValue* bots = v.member("bots");
-    if (!bots || bots->kind != JsonValue::Kind::Array || bots->items.size() < kLadderSmallestGroup ||
-        bots->items.size() > kLadderLargestGroup) {
-        read.error = "\"bots\" is missing or does not list 2 to 10 bots";
-        return read;
-    }
-    for (const JsonValue& bot : bots->items) {
-        if (bot.kind != JsonValue::Kind::String) {
-            read.error = "a bot of \"bots\" is not a name";
-            return read;
-        }
-        r.bots.push_back(bot.text);
-    }
-    if (auto error = json_string(v, "error")) {
-        r.error = *error;
-        read.ok = true;
-        return read;
-    }
+namespace {
+
+// A played battle's "passes" and "results"; "" or what is wrong.
+std::string read_played(const Json& v, ResultLine& r) {
     auto passes = json_integer(v, "passes");
-    const JsonValue* results = v.member("results");
-    if (!passes || *passes < 0) read.error = "\"passes\" is missing";
-    else if (!results || results->kind != JsonValue::Kind::Array || results->items.size() != r.bots.size())
-        read.error = "\"results\" is missing or does not hold one result per bot";
-    if (!read.error.empty()) return read;
-    for (const JsonValue& item : results->items) {
+    auto results = v.find("results");
+    if (!passes || *passes < 0) return "\"passes\" is missing";
+    if (results == v.end() || !results->is_array() || results->size() != r.bots.size())
+        return "\"results\" is missing or does not hold one result per bot";
+    for (const Json& item : *results) {
+        auto place = json_integer(item, "place");
+        auto score = json_integer(item, "score");
+        if (!place || !score) return "a result has no \"place\" or \"score\"";
         UnitResult u;
-        auto place = item.kind == JsonValue::Kind::Object ? json_integer(item, "place") : std::nullopt;
-        auto score = item.kind == JsonValue::Kind::Object ? json_integer(item, "score") : std::nullopt;
-        if (!place || !score) {
-            read.error = "a result has no \"place\" or \"score\"";
-            return read;
-        }
         u.ai_file = json_string(item, "bot").value_or("");
         u.name = json_string(item, "name").value_or("");
         u.author = json_string(item, "author").value_or("");
@@ -233,21 +234,42 @@ ResultLineRead read_result_line(std::string_view text) {
     }
     r.played = true;
     r.passes = *passes;
-    read.ok = true;
-    return read;
+    return "";
 }
 
-LadderOutcome outcome_of(const ResultLine& result, const std::map<std::string, int>& index_of) {
-    LadderOutcome o;
-    o.number = result.number;
-    for (const std::string& bot : result.bots) {
-        auto it = index_of.find(bot);
-        o.group.push_back(it == index_of.end() ? -1 : it->second);
+}  // namespace
+
+ResultLineRead read_result_line(std::string_view text) {
+    ResultLineRead read;
+    const JsonRead parsed = read_object(text, read.error);
+    if (!read.error.empty()) return read;
+    const Json& v = parsed.value;
+    ResultLine& r = read.result;
+    if (!read_identity(v, r.plan, r.number, r.total, read.error)) return read;
+    if (!read_seed(v, r.seed)) {
+        read.error = "\"seed\" is missing or not a whole number";
+        return read;
     }
-    o.played = result.played;
-    for (const UnitResult& u : result.units) o.scores.push_back(u.score);
-    o.error = result.error;
-    return o;
+    if (!bots_listed(v)) {
+        read.error = "\"bots\" is missing or does not list 2 to 10 bots";
+        return read;
+    }
+    for (const Json& bot : v.at("bots")) {
+        auto name = json_string_bytes(bot);
+        if (!name) {
+            read.error = "a bot of \"bots\" is not a name";
+            return read;
+        }
+        r.bots.push_back(*name);
+    }
+    if (auto error = json_string(v, "error")) {
+        r.error = *error;
+        read.ok = true;
+        return read;
+    }
+    read.error = read_played(v, r);
+    read.ok = read.error.empty();
+    return read;
 }
 
 }  // namespace cybrawl

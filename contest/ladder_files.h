@@ -1,17 +1,17 @@
-// The files of a ladder, read and decoded once and held for all its battles. Bots and maps are
+// The files of a ladder, read and decoded once and kept for all its battles. Bots and maps are
 // named in a plan by file name alone, so a machine running the plan finds them in its folder.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "base/preloaded_files.h"
-#include "battle/ladder_plan.h"
+#include "base/kept_files.h"
+#include "contest/ladder_plan.h"
 
 namespace cybrawl {
 
 struct LadderFiles {
-    PreloadedFiles held;            // keyed by plan name
+    KeptFiles kept;            // keyed by plan name
     std::vector<LadderFile> bots;   // the bots that loaded, in ladder order
     std::vector<LadderFile> maps;   // in the order given
     std::vector<std::string> left_out;  // a warning for each bot that did not load
@@ -22,10 +22,10 @@ struct LadderFiles {
 // a map that fails stops the ladder, as it would stop every battle.
 LadderFiles load_ladder_files(const std::vector<std::string>& bot_paths, const std::vector<std::string>& map_paths);
 
-// Holds `bot` (or `map`) as read from `folder`, unless it is held already. Returns "" or the
+// Keeps `bot` (or `map`) as read from `folder`, unless it is kept already. Returns "" or the
 // problem: missing, damaged, or not the content the plan was made with.
-std::string hold_plan_bot(PreloadedFiles& held, const std::string& folder, const LadderFile& bot);
-std::string hold_plan_map(PreloadedFiles& held, const std::string& folder, const LadderFile& map);
+std::string keep_plan_bot(KeptFiles& kept, const std::string& folder, const LadderFile& bot);
+std::string keep_plan_map(KeptFiles& kept, const std::string& folder, const LadderFile& map);
 
 // The plan name of a path: its last component.
 std::string plan_name(const std::string& path);

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "base/preloaded_files.h"
-#include "battle/ladder_lines.h"
+#include "base/kept_files.h"
+#include "contest/ladder_lines.h"
 
 namespace cybrawl {
 
@@ -15,10 +15,10 @@ namespace cybrawl {
 using LadderProgress = std::function<void(int done, int total)>;
 
 // One battle; a battle that throws (out of memory, say) is a battle that was not played.
-ResultLine play_battle_line(const BattleLine& line, const PreloadedFiles& held);
+ResultLine play_battle_line(const BattleLine& line, const KeptFiles& kept);
 
 // `lines` in plan order; the results come back in the same order.
-std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, const PreloadedFiles& held, int jobs,
+std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, const KeptFiles& kept, int jobs,
                                           const LadderProgress& progress);
 
 }  // namespace cybrawl

@@ -1,11 +1,11 @@
-#include "battle/ladder_plan.h"
+#include "contest/ladder_plan.h"
 
 #include <algorithm>
 #include <numeric>
 
 #include "base/numbers.h"
 #include "base/random.h"
-#include "battle/content_hash.h"
+#include "contest/content_hash.h"
 
 namespace cybrawl {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/rating_fit.h"
+#include "contest/rating_fit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "battle/tournament.h"
+#include "contest/tournament.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,191 @@
+#include "contest/json_line.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace cybrawl {
+
+namespace {
+
+// Nesting deeper than a ladder line needs is refused before anything is built.
+constexpr int kDeepestNesting = 16;
+
+// Marks a string that json_text writes bare, as a number: no text of the game's bytes holds it.
+constexpr std::string_view kBareMark = "\xEE\x80\x80";   // U+E000 in UTF-8
+constexpr std::string_view kBareMarkEscaped = "\\ue000";  // as an ASCII dump writes it
+
+// Each byte as its own code point, so any bytes make valid UTF-8.
+std::string utf8_of_bytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The bytes of valid UTF-8 whose code points are all at most U+00FF; nothing otherwise.
+std::optional<std::string> bytes_of_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u < 0x80) {
+            out += text[i];
+        } else if ((u == 0xC2 || u == 0xC3) && i + 1 < text.size()) {
+            out += static_cast<char>(((u & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Refuses what JSON allows but a line of ours never holds, and keeps the parser's own complaint.
+class LineCheck : public nlohmann::json_sax<Json> {
+public:
+    std::string error;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    // A whole number too large for 64 bits arrives here too; the member's reader refuses it.
+    bool number_float(number_float_t, const string_t& text) override {
+        if (text.find_first_of(".eE") != string_t::npos) return fail("a number that is not whole");
+        return scalar();
+    }
+    bool string(string_t& text) override { return scalar() && game_text(text); }
+    bool binary(binary_t&) override { return scalar(); }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t& text) override { return game_text(text); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: REASON"
+        std::string_view what = e.what();
+        const size_t colon = what.find(": ");
+        if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+        return fail(std::string(what) + " at character " + std::to_string(position == 0 ? 1 : position));
+    }
+
+private:
+    bool scalar() { return open_ <= kDeepestNesting || fail("nesting too deep"); }
+    bool open() {
+        if (!scalar()) return false;
+        ++open_;
+        return true;
+    }
+    bool close() {
+        --open_;
+        return true;
+    }
+    bool game_text(const string_t& text) {
+        return bytes_of_utf8(text).has_value() || fail("a \\u escape beyond the game's 8-bit texts");
+    }
+    bool fail(std::string what) {
+        if (error.empty()) error = std::move(what);
+        return false;
+    }
+
+    int open_ = 0;
+};
+
+const Json* member(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(std::string(key));
+    return it == object.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+Json json_bytes(std::string_view bytes) { return utf8_of_bytes(bytes); }
+
+Json json_fixed(double value, int places) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", places, value);
+    return std::string(kBareMark) + digits;
+}
+
+std::string json_text(const Json& value) {
+    const std::string dumped = value.dump(-1, ' ', true);
+    // One spelling per byte: the dump's short escapes (\n, \t, ...) and a raw DEL become \u00XX;
+    // a marked string loses its quotes and mark.
+    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::string_view kShort = "b\bf\fn\nr\rt\t";
+    std::string out;
+    out.reserve(dumped.size());
+    for (size_t i = 0; i < dumped.size(); ++i) {
+        const char c = dumped[i];
+        if (c == '"' && dumped.compare(i + 1, kBareMarkEscaped.size(), kBareMarkEscaped) == 0) {
+            const size_t end = dumped.find('"', i + 1);
+            const size_t start = i + 1 + kBareMarkEscaped.size();
+            out.append(dumped, start, end - start);
+            i = end;
+        } else if (c == '\\') {
+            const char e = dumped[++i];
+            const size_t at = kShort.find(e);
+            if (at != std::string_view::npos && at % 2 == 0) {
+                const auto byte = static_cast<unsigned char>(kShort[at + 1]);
+                out += "\\u00";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            } else {
+                out += c;
+                out += e;
+            }
+        } else if (c == '\x7F') {
+            out += "\\u007f";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+JsonRead read_json(std::string_view text) {
+    JsonRead read;
+    const std::string utf8 = utf8_of_bytes(text);
+    LineCheck check;
+    if (!Json::sax_parse(utf8, &check)) {
+        read.error = check.error;
+        return read;
+    }
+    read.value = Json::parse(utf8, nullptr, false);
+    read.ok = !read.value.is_discarded();
+    if (!read.ok) read.error = "not JSON";
+    return read;
+}
+
+std::optional<std::string> json_string_bytes(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return bytes_of_utf8(value.get_ref<const std::string&>());
+}
+
+std::optional<std::string> json_string(const Json& object, std::string_view key) {
+    const Json* v = member(object, key);
+    return v ? json_string_bytes(*v) : std::nullopt;
+}
+
+std::optional<long long> json_integer(const Json& object, std::string_view key) {
+    const Json* v = member(object, key);
+    if (!v || !v->is_number_integer()) return std::nullopt;
+    if (v->is_number_unsigned() && v->get<unsigned long long>() > std::numeric_limits<long long>::max())
+        return std::nullopt;
+    return v->get<long long>();
+}
+
+std::optional<bool> json_bool(const Json& object, std::string_view key) {
+    const Json* v = member(object, key);
+    if (!v || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+}  // namespace cybrawl

@@ -1,0 +1,35 @@
+#include "contest/result_standings.h"
+
+#include <algorithm>
+
+#include "contest/ladder_plan.h"
+
+namespace cybrawl {
+
+LadderOutcome outcome_of(const ResultLine& result, const std::map<std::string, int>& index_of) {
+    LadderOutcome o;
+    o.number = result.number;
+    for (const std::string& bot : result.bots) {
+        auto it = index_of.find(bot);
+        o.group.push_back(it == index_of.end() ? -1 : it->second);
+    }
+    o.played = result.played;
+    for (const UnitResult& u : result.units) o.scores.push_back(u.score);
+    o.error = result.error;
+    return o;
+}
+
+LadderStandings standings_of(const std::vector<ResultLine>& results) {
+    std::vector<std::string> bots;
+    for (const ResultLine& r : results) bots.insert(bots.end(), r.bots.begin(), r.bots.end());
+    std::sort(bots.begin(), bots.end(), ladder_name_before);
+    bots.erase(std::unique(bots.begin(), bots.end()), bots.end());
+    std::map<std::string, int> index_of;
+    for (size_t i = 0; i < bots.size(); ++i) index_of[bots[i]] = static_cast<int>(i);
+    std::vector<LadderOutcome> outcomes;
+    outcomes.reserve(results.size());
+    for (const ResultLine& r : results) outcomes.push_back(outcome_of(r, index_of));
+    return rank_ladder(bots, outcomes);
+}
+
+}  // namespace cybrawl
