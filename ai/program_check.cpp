@@ -8,8 +8,10 @@
 #include "ai/command_table.h"
 #include "ai/conditions.h"
 #include "ai/interpreter.h"
+#include "ai/language_cache.h"
 #include "ai/line_fetch.h"
 #include "ai/line_words.h"
+#include "ai/recognition_mark.h"
 #include "base/battle.h"
 #include "base/numbers.h"
 #include "base/text_lines.h"
@@ -98,12 +100,13 @@ private:
     void check_line_alone(int n);
     // One sweep over `line` as the command table sees it; a condition's command is swept in
     // turn as if the test held. `consumed` is the mark the line starts with.
-    void sweep(int n, std::string_view line, int16_t consumed, int depth);
+    void sweep(int n, std::string_view line, RecognitionMark consumed, int depth);
     bool operator_trap(int n, std::string_view line, const CommandRowMatch& row);
     void check_goto(int n, std::string_view line);
 
     const std::vector<std::string>& lines_;
     std::unique_ptr<Battle> b_;
+    LanguageCache cache_;
     std::vector<ProgramProblem> problems_;
     std::vector<int> open_headers_;  // lines of the blocks open in text order
     bool debug_noted_ = false;
@@ -127,7 +130,7 @@ void Checker::follow_blocks(int n) {
     AiProgram& p = s.current().program;
     const int depth_before = p.if_depth;
     p.program_counter = static_cast<int16_t>(n);
-    switch (fetch_line(*b_)) {
+    switch (fetch_line(*b_, cache_).outcome) {
         case FetchOutcome::UnmatchedEndIf: add(n, ProblemKind::UnmatchedEndIf); break;
         case FetchOutcome::TooManyBlocks: add(n, ProblemKind::TooManyBlocks); break;
         case FetchOutcome::TooManyWords: add(n, ProblemKind::TooManyWords); break;
@@ -150,7 +153,7 @@ void Checker::check_line_alone(int n) {
     p.program_counter = static_cast<int16_t>(n);
     // "end if" fails here, where no block is open; the block unit has judged it already, and so
     // it has a line too long to expand.
-    if (fetch_line(*b_) != FetchOutcome::Fetched) return;
+    if (fetch_line(*b_, cache_).outcome != FetchOutcome::Fetched) return;
     const std::string line = s.current_line;
     sweep(n, line, s.line_consumed, 0);
 }
@@ -191,7 +194,7 @@ void Checker::check_goto(int n, std::string_view line) {
     add(n, ProblemKind::MissingLabel, label);
 }
 
-void Checker::sweep(int n, std::string_view line, int16_t consumed, int depth) {
+void Checker::sweep(int n, std::string_view line, RecognitionMark consumed, int depth) {
     BattleState& s = b_->state;
     const std::string_view trimmed = trim_spaces(line);
     const std::vector<CommandRowMatch> rows = matching_command_rows(line);
@@ -247,12 +250,12 @@ void Checker::sweep(int n, std::string_view line, int16_t consumed, int depth) {
             }
         }
         // A holding condition sweeps its command from the top; the line is shorter each time.
-        if (!command.empty() && depth < kIfStackSize) sweep(n, command, 0, depth + 1);
+        if (!command.empty() && depth < kIfStackSize) sweep(n, command, kUnrecognised, depth + 1);
     }
     for (std::string_view weapon : kCloseWeaponCommands)
         if (trimmed == weapon) matched = true;
 
-    const int16_t mark = recognition_mark(line, matched ? int16_t{kRecognised} : consumed);
+    const RecognitionMark mark = recognition_mark(line, matched ? kRecognised : consumed);
     // The label and the jump work whatever letters their names hold ('lift:', 'goto lift').
     if (mark == kMissingThen && !contains(line, ":") && !jumps) return add(n, ProblemKind::MissingThen);
     if (mark == kUnrecognised) {
@@ -271,7 +274,7 @@ std::vector<ProgramProblem> Checker::run() {
         count = kProgramLines;
     }
     for (int slot : {kBlockUnit, kLineUnit})
-        for (int n = 1; n <= count; ++n) b_->state.unit(slot).program.program_lines[n] = raw_line(lines_, n);
+        for (int n = 1; n <= count; ++n) b_->state.unit(slot).program.program_lines.set(n, std::string(raw_line(lines_, n)));
 
     check_labels(count);
     for (int n = 1; n <= std::min(count, kLastExecutedLine); ++n) {

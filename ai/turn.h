@@ -1,6 +1,8 @@
 // What one call of execute_line carries between the rows of the command table.
 #pragma once
 
+#include "ai/language_cache.h"
+#include "ai/line_facts.h"
 #include "base/battle.h"
 
 namespace cybrawl {
@@ -14,6 +16,7 @@ enum class Flow {
 
 struct Turn {
     Battle& b;
+    LanguageCache& cache;
     bool watched = false;  // the unit named in the debug unit box: its sweeps feed the debug display
     bool redraw = false;   // re-place the name label and refresh the picture at the end of the turn
     LineFacts facts;       // of the line the latest sweep began with
