@@ -71,7 +71,7 @@ Flow sweep(Turn& t) {
     BattleState& s = b.state;
     Unit& u = s.current();
     if (t.facts_known) t.facts_known = false;
-    else t.facts = t.cache.line_facts.facts_of(s.current_line);
+    else t.facts = &t.cache.line_facts.facts_of(s.current_line);
     if (u.debug_on == 1) {
         set_trace(b, s.current_line);
         append_trace(b);
@@ -79,7 +79,7 @@ Flow sweep(Turn& t) {
     write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
     if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
     if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
-    if (t.facts.password) {
+    if (t.facts->password) {
         s.line_consumed = kRecognised;
         if (password_mismatch(b)) {
             b.port->message_box(messages::kDebugPasswordRequired);
@@ -87,8 +87,8 @@ Flow sweep(Turn& t) {
             return Flow::EndCall;
         }
     }
-    if (t.watched && b.port->shows_status()) update_debug_display(b, t.facts);
-    return run_command_table(t, t.facts.rows);
+    if (t.watched && b.port->shows_status()) update_debug_display(b, *t.facts);
+    return run_command_table(t, t.facts->rows);
 }
 
 // The final line's recognition mark. The final line is the last sweep's, at most with the space
@@ -110,7 +110,7 @@ void report_unrecognised(Battle& b) {
 
 }  // namespace
 
-void execute_line(Battle& b, LanguageCache& cache, const FetchedLine& fetched) {
+void execute_line(Battle& b, LanguageCache& cache, FetchedLine fetched) {
     BattleState& s = b.state;
     const int slot = s.current_unit;
     Unit& u = s.current();
@@ -121,7 +121,7 @@ void execute_line(Battle& b, LanguageCache& cache, const FetchedLine& fetched) {
     u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
     if (u.program.program_counter > kLastExecutedCounter) return;
 
-    Turn turn{b, cache, is_watched_unit(b, slot), false, fetched.facts.value_or(LineFacts{}), fetched.facts.has_value()};
+    Turn turn{b, cache, is_watched_unit(b, slot), false, fetched.facts, fetched.facts != nullptr};
     try {
         if (s.line_too_long) throw ExecutionFault("line too long");
         Flow flow;
@@ -142,15 +142,10 @@ void execute_line(Battle& b, LanguageCache& cache, const FetchedLine& fetched) {
 
     if (s.missile_impact == 1) turn.redraw = true;
     draw_unit_after_turn(b, slot, turn.redraw, turn.watched);
-    recognise_line(s, turn.facts);
+    recognise_line(s, *turn.facts);
     report_unrecognised(b);
 }
 
 void execute_line(Battle& b, LanguageCache& cache) { execute_line(b, cache, FetchedLine{}); }
-
-void run_next_line(Battle& b, LanguageCache& cache) {
-    const FetchedLine fetched = fetch_line(b, cache);
-    execute_line(b, cache, fetched);
-}
 
 }  // namespace cybrawl

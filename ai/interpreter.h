@@ -12,12 +12,14 @@ constexpr int kLastExecutedLine = 499;
 
 // Executes current_line for current_unit: one turn. `fetched` is what the fetch that left
 // current_line said of it.
-void execute_line(Battle& b, LanguageCache& cache, const FetchedLine& fetched);
+void execute_line(Battle& b, LanguageCache& cache, FetchedLine fetched);
 
 // Executes current_line as the caller wrote it, its facts taken from its text.
 void execute_line(Battle& b, LanguageCache& cache);
 
 // One turn of current_unit: its next line fetched, then executed.
-void run_next_line(Battle& b, LanguageCache& cache);
+inline void run_next_line(Battle& b, LanguageCache& cache) {
+    execute_line(b, cache, fetch_line(b, cache));
+}
 
 }  // namespace cybrawl

@@ -108,7 +108,9 @@ void make_expansion(FetchMemo& memo) {
     }
 }
 
-void make_memo(FetchMemo& memo, const std::string& stored) {
+// Made once per line and program text: kept out of line so that memo_of, which every fetch calls,
+// stays small enough to inline.
+[[gnu::noinline]] void make_memo(FetchMemo& memo, const std::string& stored) {
     memo.skip_run = 0;
     memo.facts_made = false;
     if (is_blank_or_comment(stored)) {
@@ -133,9 +135,14 @@ void make_memo(FetchMemo& memo, const std::string& stored) {
 }
 
 // The memo of program line `number` (1..998), made on first use and after the lines changed.
-FetchMemo& memo_of(ProgramMemo& memos, const AiProgram& p, int number) {
-    memos.follow(p.program_lines);
+[[gnu::noinline]] void renew_memos(ProgramMemo& memos, const ProgramLines& lines) {
+    memos.follow(lines);
     if (memos.lines.size() <= kLastFetchedLine) memos.lines.resize(kLastFetchedLine + 1);
+}
+
+FetchMemo& memo_of(ProgramMemo& memos, const AiProgram& p, int number) {
+    if (memos.lines_version != p.program_lines.version() || memos.lines.size() <= kLastFetchedLine)
+        renew_memos(memos, p.program_lines);
     FetchMemo& memo = memos.lines[number];
     if (memo.flags == 0) make_memo(memo, p.program_lines[number]);
     return memo;
@@ -154,7 +161,8 @@ int skip_run(ProgramMemo& memos, const AiProgram& p, int number) {
 // Selects the next line that is neither blank nor a comment and returns its memo. Nothing, with
 // current_line cleared, when the whole program holds no such line: the turn has nothing to do.
 // Runs of skipped lines are passed in one step, leaving the counter where single steps would.
-FetchMemo* select_line(BattleState& s, ProgramMemo& memos, AiProgram& p) {
+// Inlined into each way of the fetch: called once per turn, the call would cost more than its work.
+[[gnu::always_inline]] inline FetchMemo* select_line(BattleState& s, ProgramMemo& memos, AiProgram& p) {
     for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
@@ -339,13 +347,13 @@ FetchedLine fetch_final_line(Battle& b, FetchMemo& memo) {
     s.current_line.assign(memo.final_line);
     if (!apply_memo_blocks(s.current().program, memo)) {
         s.current_line.assign(memo.collapsed);  // the line as processed so far
-        return {fail_fetch(b, FetchOutcome::TooManyBlocks), {}};
+        return {fail_fetch(b, FetchOutcome::TooManyBlocks), nullptr};
     }
     if (!memo.facts_made) {
         memo.final_facts = analyse_line(memo.final_line);
         memo.facts_made = true;
     }
-    return {FetchOutcome::Fetched, memo.final_facts};
+    return {FetchOutcome::Fetched, &memo.final_facts};
 }
 
 // A headerless line whose words the memo found: block step from the memo, then the expansion.
@@ -392,27 +400,28 @@ FetchOutcome fetch_by_steps(Battle& b, const FetchMemo& memo) {
 
 // Selects the next line and makes current_line of it; `shortcuts` lets a line without a block
 // header be taken from its memo instead of going through the general steps.
-FetchedLine fetch(Battle& b, LanguageCache& cache, bool shortcuts) {
+template <bool shortcuts>
+FetchedLine fetch(Battle& b, LanguageCache& cache) {
     BattleState& s = b.state;
     AiProgram& p = s.current().program;
     s.line_consumed = kUnrecognised;
     s.line_too_long = false;
     FetchMemo* memo = select_line(s, cache.programs[s.current_unit], p);
-    if (memo == nullptr) return {FetchOutcome::NoLine, {}};
+    if (memo == nullptr) return {FetchOutcome::NoLine, nullptr};
     const uint8_t flags = memo->flags;
     const bool headerless = !(flags & (kEndIf | kLong)) && ((flags & kLabel) || p.if_depth == 0);
     if (shortcuts && headerless && (flags & kPlain)) return fetch_final_line(b, *memo);
     // The line is still the stored one when it took no header: its words are known.
     if (shortcuts && headerless && (flags & kNeedsExpansion) && memo->expansion_made)
-        return {fetch_expanded_line(b, cache.word_buffer, *memo), {}};
-    return {fetch_by_steps(b, *memo), {}};
+        return {fetch_expanded_line(b, cache.word_buffer, *memo), nullptr};
+    return {fetch_by_steps(b, *memo), nullptr};
 }
 
 }  // namespace
 
-FetchedLine fetch_line(Battle& b, LanguageCache& cache) { return fetch(b, cache, true); }
+FetchedLine fetch_line(Battle& b, LanguageCache& cache) { return fetch<true>(b, cache); }
 
-FetchedLine fetch_line_by_steps(Battle& b, LanguageCache& cache) { return fetch(b, cache, false); }
+FetchedLine fetch_line_by_steps(Battle& b, LanguageCache& cache) { return fetch<false>(b, cache); }
 
 bool is_blank_or_comment(std::string_view line) {
     std::string_view trimmed = trim_spaces(line);

@@ -1,7 +1,6 @@
 // The fetch: selects a unit's next program line and makes of it the line the turn executes.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "ai/language_cache.h"
@@ -24,8 +23,9 @@ enum class FetchOutcome {
 // What a fetch hands to the execute of the line it left in current_line.
 struct FetchedLine {
     FetchOutcome outcome = FetchOutcome::Fetched;
-    // The facts of that line when the fetch knew them already (a line taken whole from its memo).
-    std::optional<LineFacts> facts;
+    // The facts of that line when the fetch knew them already (a line taken whole from its memo),
+    // else nullptr. They lie in the cache the fetch was given, until its next fetch.
+    const LineFacts* facts = nullptr;
 };
 
 // Selects and expands current_unit's next line into current_line.
