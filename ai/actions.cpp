@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ai/program_limits.h"
@@ -102,9 +101,7 @@ int find_label(const AiProgram& p, std::string_view label) {
 }
 
 // The lines "goto" can reach: 1..498 whose trimmed text ends in ':', listed once per program text.
-const std::vector<int16_t>& label_lines(Battle& b) {
-    const ProgramLines& lines = b.state.current().program.program_lines;
-    ProgramMemo& memo = b.program_memos[b.state.current_unit];
+const std::vector<int16_t>& label_lines(const ProgramLines& lines, ProgramMemo& memo) {
     memo.follow(lines);
     if (!memo.labels_made) {
         memo.label_lines.clear();
@@ -117,13 +114,13 @@ const std::vector<int16_t>& label_lines(Battle& b) {
     return memo.label_lines;
 }
 
-Flow goto_command(Battle& b) {
-    BattleState& s = b.state;
+Flow goto_command(Turn& t) {
+    BattleState& s = t.b.state;
     AiProgram& p = s.current().program;
     // Stored lines are compared as written, so only labels written in lower case are reached.
     const std::string_view label = goto_label(s.current_line);
-    for (int16_t number : label_lines(b)) {
-        std::string_view line = trim_spaces(std::as_const(p.program_lines)[number]);
+    for (int16_t number : label_lines(p.program_lines, t.cache.programs[s.current_unit])) {
+        std::string_view line = trim_spaces(p.program_lines[number]);
         if (line.size() == label.size() + 1 && starts_with(line, label)) {
             p.program_counter = number;
             return Flow::Next;

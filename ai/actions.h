@@ -15,7 +15,7 @@ Flow turn_command(Turn& t, TurnDirection direction);
 
 void assign_command(Battle& b);
 void launch_missile(Turn& t);
-Flow goto_command(Battle& b);
+Flow goto_command(Turn& t);
 // The line "goto" jumps to for `label`: the first stored line 1..498 that, trimmed of spaces,
 // is the label and ":" (compared case-sensitively); 0 when there is none.
 int find_label(const AiProgram& p, std::string_view label);

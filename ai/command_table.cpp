@@ -55,7 +55,7 @@ constexpr Row kCommandTable[] = {
     {"turn right", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Right); }},
     {"turn left", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Left); }},
     {"if bump barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).bumped == 1); }, CommandRole::Condition},
-    {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t.b); }, CommandRole::Goto},
+    {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t); }, CommandRole::Goto},
     {"iff code", Kind::Prefix, [](Turn& t, std::string_view) { return next(iff_code_command, t); }},
     {"generate random", Kind::Exact, [](Turn& t, std::string_view) { return next(generate_random, t); }},
     {"raise shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 1; return Flow::Next; }},
@@ -83,7 +83,7 @@ constexpr Row kCommandTable[] = {
     {"if random is 4 then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).random_value == 4); }, CommandRole::Condition},
     {"scan", Kind::Substring, [](Turn& t, std::string_view) {
          execute_scan(t.b);
-         t.b.state.line_consumed = 1;
+         t.b.state.line_consumed = kRecognised;
          return Flow::Next;
      }, CommandRole::Scan},
     {"if scan found barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return scan_found(t, head, "barrier"); }, CommandRole::Condition},
@@ -151,7 +151,7 @@ Flow run_command_table(Turn& t, uint64_t rows) {
     while (rows != 0) {
         const Row& row = kCommandTable[std::countr_zero(rows)];
         rows &= rows - 1;
-        s.line_consumed = 1;
+        s.line_consumed = kRecognised;
         Flow flow = row.run(t, row.literal);
         if (flow != Flow::Next) return flow;
     }

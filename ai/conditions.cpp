@@ -17,7 +17,7 @@ Flow condition_met(Battle& b) {
     s.debug_message.assign(">>> condition met executing command: ");
     s.debug_message += s.current_line;
     append_trace(b);
-    s.line_consumed = 0;
+    s.line_consumed = kUnrecognised;
     return Flow::NewSweep;
 }
 

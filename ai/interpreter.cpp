@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <string_view>
-#include <utility>
 
 #include "ai/command_table.h"
 #include "ai/line_facts.h"
@@ -72,7 +71,7 @@ Flow sweep(Turn& t) {
     BattleState& s = b.state;
     Unit& u = s.current();
     if (t.facts_known) t.facts_known = false;
-    else t.facts = line_facts(b, s.current_line);
+    else t.facts = &t.cache.line_facts.facts_of(s.current_line);
     if (u.debug_on == 1) {
         set_trace(b, s.current_line);
         append_trace(b);
@@ -80,30 +79,30 @@ Flow sweep(Turn& t) {
     write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
     if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
     if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
-    if (t.facts.password) {
-        s.line_consumed = 1;
+    if (t.facts->password) {
+        s.line_consumed = kRecognised;
         if (password_mismatch(b)) {
             b.port->message_box(messages::kDebugPasswordRequired);
             stop_battle(b, StopReason::PasswordMismatch);
             return Flow::EndCall;
         }
     }
-    if (t.watched && b.port->shows_status()) update_debug_display(b, t.facts);
-    return run_command_table(t, t.facts.rows);
+    if (t.watched && b.port->shows_status()) update_debug_display(b, *t.facts);
+    return run_command_table(t, t.facts->rows);
 }
 
 // The final line's recognition mark. The final line is the last sweep's, at most with the space
 // "if value" appends, which changes none of the rules.
 void recognise_line(BattleState& s, const LineFacts& facts) {
-    if (facts.recognition >= 0) s.line_consumed = facts.recognition;
+    if (facts.recognition) s.line_consumed = *facts.recognition;
 }
 
 void report_unrecognised(Battle& b) {
     BattleState& s = b.state;
-    if (s.line_consumed == 0) {
+    if (s.line_consumed == kUnrecognised) {
         set_trace(b, "??? Unrecognized command ??? >>> ", s.current_line);
         append_trace(b);
-    } else if (s.line_consumed == 2) {
+    } else if (s.line_consumed == kMissingThen) {
         set_trace(b, "??? IF statement missing THEN ??? >>> ", s.current_line);
         append_trace(b);
     }
@@ -111,20 +110,7 @@ void report_unrecognised(Battle& b) {
 
 }  // namespace
 
-// Each rule overrides the ones before it.
-int16_t recognition_mark(std::string_view line, int16_t consumed) {
-    std::string_view trimmed = trim_spaces(line);
-    int16_t mark = consumed;
-    if (trimmed.empty()) mark = kRecognised;
-    if (contains(line, ":")) mark = kRecognised;
-    if (trimmed == "end if") mark = kRecognised;
-    if (contains(line, "if")) mark = contains(line, "then") ? kRecognised : kMissingThen;
-    if (contains(line, "iff code") || contains(line, "end if") || contains(line, "endif")) mark = kRecognised;
-    return mark;
-}
-
-void execute_line(Battle& b) {
-    const bool facts_known = std::exchange(b.fetched_facts_known, false);  // they are this turn's only
+void execute_line(Battle& b, LanguageCache& cache, FetchedLine fetched) {
     BattleState& s = b.state;
     const int slot = s.current_unit;
     Unit& u = s.current();
@@ -135,7 +121,7 @@ void execute_line(Battle& b) {
     u.program.program_counter = static_cast<int16_t>(u.program.program_counter + 1);
     if (u.program.program_counter > kLastExecutedCounter) return;
 
-    Turn turn{b, is_watched_unit(b, slot), false, b.fetched_facts, facts_known};
+    Turn turn{b, cache, is_watched_unit(b, slot), false, fetched.facts, fetched.facts != nullptr};
     try {
         if (s.line_too_long) throw ExecutionFault("line too long");
         Flow flow;
@@ -156,8 +142,10 @@ void execute_line(Battle& b) {
 
     if (s.missile_impact == 1) turn.redraw = true;
     draw_unit_after_turn(b, slot, turn.redraw, turn.watched);
-    recognise_line(s, turn.facts);
+    recognise_line(s, *turn.facts);
     report_unrecognised(b);
 }
+
+void execute_line(Battle& b, LanguageCache& cache) { execute_line(b, cache, FetchedLine{}); }
 
 }  // namespace cybrawl

@@ -1,15 +1,25 @@
+// The execute: one turn of a unit on the line the fetch left in current_line.
 #pragma once
-#include <cstdint>
-#include <string_view>
+
+#include "ai/language_cache.h"
+#include "ai/line_fetch.h"
 #include "base/battle.h"
+
 namespace cybrawl {
+
 // The last program line a turn ever executes; lines from 500 on only cost turns.
 constexpr int kLastExecutedLine = 499;
-// Executes current_line for current_unit: one turn.
-void execute_line(Battle& b);
 
-// The recognition mark of a turn's final line: 0 not recognised, 1 recognised, 2 "if" without
-// "then". `consumed` is the mark the sweeps left; the line's own text overrides it.
-enum RecognitionMark : int16_t { kUnrecognised = 0, kRecognised = 1, kMissingThen = 2 };
-int16_t recognition_mark(std::string_view line, int16_t consumed);
+// Executes current_line for current_unit: one turn. `fetched` is what the fetch that left
+// current_line said of it.
+void execute_line(Battle& b, LanguageCache& cache, FetchedLine fetched);
+
+// Executes current_line as the caller wrote it, its facts taken from its text.
+void execute_line(Battle& b, LanguageCache& cache);
+
+// One turn of current_unit: its next line fetched, then executed.
+inline void run_next_line(Battle& b, LanguageCache& cache) {
+    execute_line(b, cache, fetch_line(b, cache));
+}
+
 }  // namespace cybrawl

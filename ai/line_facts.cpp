@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ai/command_table.h"
-#include "ai/interpreter.h"
+#include "ai/recognition_mark.h"
 #include "base/numbers.h"
 
 namespace cybrawl {
@@ -27,6 +27,9 @@ uint64_t hash_text(std::string_view text) {
     return h ^ (h >> 32);
 }
 
+// A mark no rule gives: the rules left the mark the sweeps made.
+constexpr RecognitionMark kUnchanged = static_cast<RecognitionMark>(-1);
+
 }  // namespace
 
 LineFacts analyse_line(std::string_view line) {
@@ -34,13 +37,12 @@ LineFacts analyse_line(std::string_view line) {
     facts.rows = matching_rows(line);
     facts.password = contains(line, "password");
     facts.label = contains(line, ":");
-    // -1: no rule applies and the mark stays as the sweeps left it.
-    facts.recognition = static_cast<int8_t>(recognition_mark(line, -1));
+    if (RecognitionMark mark = recognition_mark(line, kUnchanged); mark != kUnchanged) facts.recognition = mark;
     return facts;
 }
 
-const LineFacts& line_facts(Battle& b, std::string_view line) {
-    LineFactsCache::Entry* set = &b.line_facts.entries[hash_text(line) % LineFactsCache::kSets * LineFactsCache::kWays];
+const LineFacts& LineFactsCache::facts_of(std::string_view line) {
+    Entry* set = &entries_[hash_text(line) % kSets * kWays];
     if (set[0].used && set[0].text == line) return set[0].facts;
     if (set[1].used && set[1].text == line) return set[1].facts;
     // A new text goes in front, pushing the first to the second place and dropping the second.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 #include "ai/line_facts.h"
@@ -109,7 +108,9 @@ void make_expansion(FetchMemo& memo) {
     }
 }
 
-void make_memo(FetchMemo& memo, const std::string& stored) {
+// Made once per line and program text: kept out of line so that memo_of, which every fetch calls,
+// stays small enough to inline.
+[[gnu::noinline]] void make_memo(FetchMemo& memo, const std::string& stored) {
     memo.skip_run = 0;
     memo.facts_made = false;
     if (is_blank_or_comment(stored)) {
@@ -134,29 +135,34 @@ void make_memo(FetchMemo& memo, const std::string& stored) {
 }
 
 // The memo of program line `number` (1..998), made on first use and after the lines changed.
-FetchMemo& memo_of(Battle& b, const AiProgram& p, int number) {
-    ProgramMemo& memos = b.program_memos[b.state.current_unit];
-    memos.follow(p.program_lines);
+[[gnu::noinline]] void renew_memos(ProgramMemo& memos, const ProgramLines& lines) {
+    memos.follow(lines);
     if (memos.lines.size() <= kLastFetchedLine) memos.lines.resize(kLastFetchedLine + 1);
+}
+
+FetchMemo& memo_of(ProgramMemo& memos, const AiProgram& p, int number) {
+    if (memos.lines_version != p.program_lines.version() || memos.lines.size() <= kLastFetchedLine)
+        renew_memos(memos, p.program_lines);
     FetchMemo& memo = memos.lines[number];
     if (memo.flags == 0) make_memo(memo, p.program_lines[number]);
     return memo;
 }
 
 // Blank and comment lines in a row from `number` on, up to line 998.
-int skip_run(Battle& b, const AiProgram& p, int number) {
-    FetchMemo& first = memo_of(b, p, number);
+int skip_run(ProgramMemo& memos, const AiProgram& p, int number) {
+    FetchMemo& first = memo_of(memos, p, number);
     if (first.skip_run > 0) return first.skip_run;
     int end = number;
-    while (end <= kLastFetchedLine && (memo_of(b, p, end).flags & kSkipped)) ++end;
-    for (int k = number; k < end; ++k) memo_of(b, p, k).skip_run = static_cast<int16_t>(end - k);
+    while (end <= kLastFetchedLine && (memo_of(memos, p, end).flags & kSkipped)) ++end;
+    for (int k = number; k < end; ++k) memo_of(memos, p, k).skip_run = static_cast<int16_t>(end - k);
     return end - number;
 }
 
 // Selects the next line that is neither blank nor a comment and returns its memo. Nothing, with
 // current_line cleared, when the whole program holds no such line: the turn has nothing to do.
 // Runs of skipped lines are passed in one step, leaving the counter where single steps would.
-FetchMemo* select_line(Battle& b, AiProgram& p) {
+// Inlined into each way of the fetch: called once per turn, the call would cost more than its work.
+[[gnu::always_inline]] inline FetchMemo* select_line(BattleState& s, ProgramMemo& memos, AiProgram& p) {
     for (int looked = 0; looked <= kLastFetchedLine;) {
         if (p.program_counter > kLastFetchedLine) {
             p.program_counter = 1;
@@ -167,13 +173,13 @@ FetchMemo* select_line(Battle& b, AiProgram& p) {
             ++looked;
             continue;
         }
-        FetchMemo& memo = memo_of(b, p, p.program_counter);
+        FetchMemo& memo = memo_of(memos, p, p.program_counter);
         if (!(memo.flags & kSkipped)) return &memo;
-        int run = std::min(skip_run(b, p, p.program_counter), kLastFetchedLine + 1 - looked);
+        int run = std::min(skip_run(memos, p, p.program_counter), kLastFetchedLine + 1 - looked);
         p.program_counter = static_cast<int16_t>(p.program_counter + run);
         looked += run;
     }
-    b.state.current_line.clear();
+    s.current_line.clear();
     return nullptr;
 }
 
@@ -198,7 +204,7 @@ FetchOutcome apply_blocks(BattleState& s, AiProgram& p) {
     }
     std::string_view trimmed = trim_spaces(line);
     if (iequals_ascii(trimmed, "end if") || iequals_ascii(trimmed, "endif")) {
-        s.line_consumed = 1;
+        s.line_consumed = kRecognised;
         if (p.if_depth < 1) return FetchOutcome::UnmatchedEndIf;
         p.if_stack[p.if_depth].clear();
         p.if_depth = static_cast<int16_t>(p.if_depth - 1);
@@ -256,7 +262,7 @@ FetchOutcome expand_line(Battle& b) {
 }
 
 // expand_line for a line taken whole from its memo, from the words the memo found.
-FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
+FetchOutcome expand_memo_line(Battle& b, std::string& token, const FetchMemo& memo) {
     BattleState& s = b.state;
     std::string& line = s.current_line;
     line.clear();
@@ -265,7 +271,6 @@ FetchOutcome expand_memo_line(Battle& b, const FetchMemo& memo) {
     for (const ExpansionWord& word : memo.expansion) {
         std::string_view text(source.data() + word.from, word.size);
         if (word.macro >= 0) {
-            std::string& token = b.word_buffer;
             if (!expand_macro(b, word.macro, token)) {
                 line.assign(memo.collapsed);  // as expand_line leaves it
                 line += ' ';
@@ -294,7 +299,7 @@ void apply_directives(BattleState& s, Unit& u) {
     const std::string& line = s.current_line;
     std::string_view trimmed = trim_spaces(line);
     if (trimmed.size() >= 4 && iequals_ascii(trimmed.substr(0, 4), "name")) {
-        s.line_consumed = 1;
+        s.line_consumed = kRecognised;
         char slot[8];
         auto end = std::to_chars(slot, slot + sizeof slot, static_cast<int>(s.current_unit)).ptr;
         u.unit_name.assign("#");
@@ -303,7 +308,7 @@ void apply_directives(BattleState& s, Unit& u) {
         u.unit_name += characters(line, 6, 15);
     }
     if (trimmed.size() >= 6 && iequals_ascii(trimmed.substr(0, 6), "author")) {
-        s.line_consumed = 1;
+        s.line_consumed = kRecognised;
         u.unit_author.assign(characters(line, 8, 37));
     }
 }
@@ -336,89 +341,91 @@ bool apply_memo_blocks(AiProgram& p, const FetchMemo& memo) {
     return true;
 }
 
-}  // namespace
-
-FetchOutcome fetch_line(Battle& b) {
+// The line taken whole from its memo: no header, block step from the memo, facts known.
+FetchedLine fetch_final_line(Battle& b, FetchMemo& memo) {
     BattleState& s = b.state;
-    Unit& u = s.current();
-    AiProgram& p = u.program;
+    s.current_line.assign(memo.final_line);
+    if (!apply_memo_blocks(s.current().program, memo)) {
+        s.current_line.assign(memo.collapsed);  // the line as processed so far
+        return {fail_fetch(b, FetchOutcome::TooManyBlocks), nullptr};
+    }
+    if (!memo.facts_made) {
+        memo.final_facts = analyse_line(memo.final_line);
+        memo.facts_made = true;
+    }
+    return {FetchOutcome::Fetched, &memo.final_facts};
+}
 
-    s.line_consumed = 0;
-    s.line_too_long = false;
-    b.fetched_facts_known = false;
-    FetchMemo* memo = select_line(b, p);
-    if (memo == nullptr) return FetchOutcome::NoLine;
-    const uint8_t flags = memo->flags;
-    const bool headerless = !(flags & (kEndIf | kLong)) && ((flags & kLabel) || p.if_depth == 0);
-    if (headerless && (flags & kPlain)) {
-        s.current_line.assign(memo->final_line);
-        if (!apply_memo_blocks(p, *memo)) {
-            s.current_line.assign(memo->collapsed);  // the line as processed so far
-            return fail_fetch(b, FetchOutcome::TooManyBlocks);
-        }
-        if (!memo->facts_made) {
-            memo->final_facts = analyse_line(memo->final_line);
-            memo->facts_made = true;
-        }
-        b.fetched_facts = memo->final_facts;
-        b.fetched_facts_known = true;
+// A headerless line whose words the memo found: block step from the memo, then the expansion.
+FetchOutcome fetch_expanded_line(Battle& b, std::string& token, const FetchMemo& memo) {
+    BattleState& s = b.state;
+    if (!apply_memo_blocks(s.current().program, memo)) {
+        s.current_line.assign(memo.collapsed);  // the line as processed so far
+        return fail_fetch(b, FetchOutcome::TooManyBlocks);
+    }
+    if (FetchOutcome expanded = expand_memo_line(b, token, memo); expanded != FetchOutcome::Fetched)
+        return fail_fetch(b, expanded);
+    if (memo.expansion_final) return FetchOutcome::Fetched;
+    if (!s.line_too_long) apply_directives(s, s.current());
+    trim_and_lower(s.current_line);
+    return FetchOutcome::Fetched;
+}
+
+// The general steps, from the collapsed line: blocks, the length limit, spaces, expansion,
+// directives, lower case.
+FetchOutcome fetch_by_steps(Battle& b, const FetchMemo& memo) {
+    BattleState& s = b.state;
+    std::string& line = s.current_line;  // worked on in place as the line L
+    line.assign(memo.collapsed);
+    if (FetchOutcome blocks = apply_blocks(s, s.current().program); blocks != FetchOutcome::Fetched)
+        return fail_fetch(b, blocks);
+    keep_within_limit(s, line);
+    // A line past the limit only faults when it runs: nothing more is done to it.
+    if (s.line_too_long) {
+        trim_and_lower(line);
         return FetchOutcome::Fetched;
     }
-
-    std::string& line = s.current_line;  // worked on in place as the line L
-    bool needs_expansion = flags & kNeedsExpansion;
-    // The line is still the stored one when it took no header: its words are known.
-    const bool from_memo = headerless && needs_expansion && memo->expansion_made;
-    if (!from_memo) line.assign(memo->collapsed);  // else the expansion writes it whole
-    if (headerless) {
-        if (!apply_memo_blocks(p, *memo)) {
-            line.assign(memo->collapsed);  // the line as processed so far
-            return fail_fetch(b, FetchOutcome::TooManyBlocks);
-        }
-    } else {
-        if (FetchOutcome blocks = apply_blocks(s, p); blocks != FetchOutcome::Fetched) return fail_fetch(b, blocks);
-        keep_within_limit(s, line);
-        // A line past the limit only faults when it runs: nothing more is done to it.
-        if (s.line_too_long) {
-            trim_and_lower(line);
-            return FetchOutcome::Fetched;
-        }
-        collapse_spaces(line, false);
-        needs_expansion = contains(line, "~") || contains(line, "#");
-    }
-    if (needs_expansion) {
-        const FetchOutcome expanded = from_memo ? expand_memo_line(b, *memo) : expand_line(b);
-        if (expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
-        if (from_memo && memo->expansion_final) return FetchOutcome::Fetched;
+    collapse_spaces(line, false);
+    if (contains(line, "~") || contains(line, "#")) {
+        if (FetchOutcome expanded = expand_line(b); expanded != FetchOutcome::Fetched) return fail_fetch(b, expanded);
         if (s.line_too_long) {
             trim_and_lower(line);
             return FetchOutcome::Fetched;
         }
     }
-    apply_directives(s, u);
+    apply_directives(s, s.current());
     trim_and_lower(line);
     return FetchOutcome::Fetched;
 }
 
+// Selects the next line and makes current_line of it; `shortcuts` lets a line without a block
+// header be taken from its memo instead of going through the general steps.
+template <bool shortcuts>
+FetchedLine fetch(Battle& b, LanguageCache& cache) {
+    BattleState& s = b.state;
+    AiProgram& p = s.current().program;
+    s.line_consumed = kUnrecognised;
+    s.line_too_long = false;
+    FetchMemo* memo = select_line(s, cache.programs[s.current_unit], p);
+    if (memo == nullptr) return {FetchOutcome::NoLine, nullptr};
+    const uint8_t flags = memo->flags;
+    const bool headerless = !(flags & (kEndIf | kLong)) && ((flags & kLabel) || p.if_depth == 0);
+    if (shortcuts && headerless && (flags & kPlain)) return fetch_final_line(b, *memo);
+    // The line is still the stored one when it took no header: its words are known.
+    if (shortcuts && headerless && (flags & kNeedsExpansion) && memo->expansion_made)
+        return {fetch_expanded_line(b, cache.word_buffer, *memo), nullptr};
+    return {fetch_by_steps(b, *memo), nullptr};
+}
+
+}  // namespace
+
+FetchedLine fetch_line(Battle& b, LanguageCache& cache) { return fetch<true>(b, cache); }
+
+FetchedLine fetch_line_by_steps(Battle& b, LanguageCache& cache) { return fetch<false>(b, cache); }
+
 bool is_blank_or_comment(std::string_view line) {
     std::string_view trimmed = trim_spaces(line);
     return trimmed.empty() || trimmed.front() == ';';
-}
-
-void find_nearest_unit(Battle& b) {
-    BattleState& s = b.state;
-    const int self = s.current_unit;
-    const Unit& u = s.unit(self);
-    int best = 1'000'000;
-    for (int k = 1; k <= kMaxUnits; ++k) {
-        const Unit& other = s.unit(k);
-        if (other.unit_dead != 0 || k == self) continue;
-        int distance = std::abs(other.pos_x - u.pos_x) + std::abs(other.pos_y - u.pos_y);
-        if (distance < best) {
-            best = distance;
-            s.nearest_enemy = static_cast<int16_t>(k);
-        }
-    }
 }
 
 }  // namespace cybrawl

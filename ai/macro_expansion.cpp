@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "ai/line_fetch.h"
+#include "ai/nearest_unit.h"
 #include "base/grid_access.h"
 #include "base/numbers.h"
 

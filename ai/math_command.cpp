@@ -114,7 +114,7 @@ Flow math_command(Battle& b) {
     s.current_line += word_at(s, n, 2);
     s.current_line += ' ';
     s.current_line += text.view();
-    s.line_consumed = 0;
+    s.line_consumed = kUnrecognised;
     return Flow::NewSweep;
 }
 

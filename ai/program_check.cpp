@@ -8,8 +8,10 @@
 #include "ai/command_table.h"
 #include "ai/conditions.h"
 #include "ai/interpreter.h"
+#include "ai/language_cache.h"
 #include "ai/line_fetch.h"
 #include "ai/line_words.h"
+#include "ai/recognition_mark.h"
 #include "base/battle.h"
 #include "base/numbers.h"
 #include "base/text_lines.h"
@@ -98,12 +100,24 @@ private:
     void check_line_alone(int n);
     // One sweep over `line` as the command table sees it; a condition's command is swept in
     // turn as if the test held. `consumed` is the mark the line starts with.
-    void sweep(int n, std::string_view line, int16_t consumed, int depth);
+    void sweep(int n, std::string_view line, RecognitionMark consumed, int depth);
+    // What the rows of one sweep found out about its line.
+    struct SweepFindings {
+        bool condition = false;  // the line is a condition (or, after "math", no longer one)
+        bool jumps = false;      // a "goto" row matched
+    };
+    // Reads one matching row of `line` (`only_row`: the only one), leaving in `command` what a
+    // holding condition runs. False when the row's problem ends the line's check.
+    bool read_row(int n, std::string_view line, const CommandRowMatch& row, bool only_row, SweepFindings& found,
+                  std::string& command);
+    // The problems the line's recognition mark shows, once every row was read.
+    void judge_recognition(int n, std::string_view line, RecognitionMark mark, const SweepFindings& found);
     bool operator_trap(int n, std::string_view line, const CommandRowMatch& row);
     void check_goto(int n, std::string_view line);
 
     const std::vector<std::string>& lines_;
     std::unique_ptr<Battle> b_;
+    LanguageCache cache_;
     std::vector<ProgramProblem> problems_;
     std::vector<int> open_headers_;  // lines of the blocks open in text order
     bool debug_noted_ = false;
@@ -127,7 +141,7 @@ void Checker::follow_blocks(int n) {
     AiProgram& p = s.current().program;
     const int depth_before = p.if_depth;
     p.program_counter = static_cast<int16_t>(n);
-    switch (fetch_line(*b_)) {
+    switch (fetch_line(*b_, cache_).outcome) {
         case FetchOutcome::UnmatchedEndIf: add(n, ProblemKind::UnmatchedEndIf); break;
         case FetchOutcome::TooManyBlocks: add(n, ProblemKind::TooManyBlocks); break;
         case FetchOutcome::TooManyWords: add(n, ProblemKind::TooManyWords); break;
@@ -150,7 +164,7 @@ void Checker::check_line_alone(int n) {
     p.program_counter = static_cast<int16_t>(n);
     // "end if" fails here, where no block is open; the block unit has judged it already, and so
     // it has a line too long to expand.
-    if (fetch_line(*b_) != FetchOutcome::Fetched) return;
+    if (fetch_line(*b_, cache_).outcome != FetchOutcome::Fetched) return;
     const std::string line = s.current_line;
     sweep(n, line, s.line_consumed, 0);
 }
@@ -191,77 +205,89 @@ void Checker::check_goto(int n, std::string_view line) {
     add(n, ProblemKind::MissingLabel, label);
 }
 
-void Checker::sweep(int n, std::string_view line, int16_t consumed, int depth) {
+bool Checker::read_row(int n, std::string_view line, const CommandRowMatch& row, bool only_row, SweepFindings& found,
+                       std::string& command) {
     BattleState& s = b_->state;
-    const std::string_view trimmed = trim_spaces(line);
-    const std::vector<CommandRowMatch> rows = matching_command_rows(line);
-    bool matched = !rows.empty() || contains(line, "password");
-    bool condition = false;
-    bool jumps = false;
-    for (const CommandRowMatch& row : rows) {
-        std::string command;
-        switch (row.role) {
-            case CommandRole::Action:
-                if (row.literal == "debug on" && !debug_noted_) {
-                    debug_noted_ = true;
-                    add(n, ProblemKind::DebugOnlyWhenWatched);
-                }
-                break;
-            case CommandRole::Condition:
-                condition = true;
-                command = trim_spaces(fixed_head_command(line, row.literal));
-                break;
-            case CommandRole::OperatorCondition:
-                condition = true;
-                if (operator_trap(n, line, row)) return;
-                command = read_operator_form(line, row.compared).command;
-                break;
-            case CommandRole::ValueCondition:
-            case CommandRole::Math: {
-                condition = row.role == CommandRole::ValueCondition;
-                s.current_line = line;
-                int words = 0;
-                try {
-                    words = split_words(s);
-                } catch (const ExecutionFault&) {
-                    return add(n, ProblemKind::TooManyWords);
-                }
-                if (condition) {
-                    std::string_view op = trim_spaces(word_at(s, words, 4));
-                    if (!is_value_operator(op)) return add(n, ProblemKind::UnknownValueOperator, op);
-                    value_condition_command(s, words, command);
-                }
-                break;
+    switch (row.role) {
+        case CommandRole::Action:
+            if (row.literal == "debug on" && !debug_noted_) {
+                debug_noted_ = true;
+                add(n, ProblemKind::DebugOnlyWhenWatched);
             }
-            case CommandRole::Goto:
-                jumps = true;
-                check_goto(n, line);
-                break;
-            case CommandRole::Scan: {
-                const ScanCommand scan = scan_command_of(trimmed);
-                // Conditions on the scan result and jumps to labels such as "scanner" come here too.
-                const bool alone = rows.size() == 1 && !starts_with(trimmed, "if ");
-                if (alone && (scan == ScanCommand::None || (scan == ScanCommand::Position && !scan_position_is_valid(trimmed))))
-                    add(n, ProblemKind::NoScan, trimmed);
-                break;
+            return true;
+        case CommandRole::Condition:
+            found.condition = true;
+            command = trim_spaces(fixed_head_command(line, row.literal));
+            return true;
+        case CommandRole::OperatorCondition:
+            found.condition = true;
+            if (operator_trap(n, line, row)) return false;
+            command = read_operator_form(line, row.compared).command;
+            return true;
+        case CommandRole::ValueCondition:
+        case CommandRole::Math: {
+            found.condition = row.role == CommandRole::ValueCondition;
+            s.current_line = line;
+            int words = 0;
+            try {
+                words = split_words(s);
+            } catch (const ExecutionFault&) {
+                add(n, ProblemKind::TooManyWords);
+                return false;
             }
+            if (!found.condition) return true;
+            std::string_view op = trim_spaces(word_at(s, words, 4));
+            if (!is_value_operator(op)) {
+                add(n, ProblemKind::UnknownValueOperator, op);
+                return false;
+            }
+            value_condition_command(s, words, command);
+            return true;
         }
-        // A holding condition sweeps its command from the top; the line is shorter each time.
-        if (!command.empty() && depth < kIfStackSize) sweep(n, command, 0, depth + 1);
+        case CommandRole::Goto:
+            found.jumps = true;
+            check_goto(n, line);
+            return true;
+        case CommandRole::Scan: {
+            const std::string_view trimmed = trim_spaces(line);
+            const ScanCommand scan = scan_command_of(trimmed);
+            // Conditions on the scan result and jumps to labels such as "scanner" come here too.
+            const bool alone = only_row && !starts_with(trimmed, "if ");
+            if (alone && (scan == ScanCommand::None || (scan == ScanCommand::Position && !scan_position_is_valid(trimmed))))
+                add(n, ProblemKind::NoScan, trimmed);
+            return true;
+        }
     }
-    for (std::string_view weapon : kCloseWeaponCommands)
-        if (trimmed == weapon) matched = true;
+    return true;
+}
 
-    const int16_t mark = recognition_mark(line, matched ? int16_t{kRecognised} : consumed);
+void Checker::judge_recognition(int n, std::string_view line, RecognitionMark mark, const SweepFindings& found) {
+    const std::string_view trimmed = trim_spaces(line);
     // The label and the jump work whatever letters their names hold ('lift:', 'goto lift').
-    if (mark == kMissingThen && !contains(line, ":") && !jumps) return add(n, ProblemKind::MissingThen);
+    if (mark == kMissingThen && !contains(line, ":") && !found.jumps) return add(n, ProblemKind::MissingThen);
     if (mark == kUnrecognised) {
         // A line made of variables becomes its command only in the battle.
         if (!contains(to_lower_ascii(raw_line(lines_, n)), "~v")) add(n, ProblemKind::Unrecognised, trimmed);
         return;
     }
-    if (!condition && starts_with(trimmed, "if ") && contains(trimmed, "then") && !contains(line, ":"))
+    if (!found.condition && starts_with(trimmed, "if ") && contains(trimmed, "then") && !contains(line, ":"))
         add(n, ProblemKind::UnknownCondition, trim_spaces(trimmed.substr(0, trimmed.find("then"))));
+}
+
+void Checker::sweep(int n, std::string_view line, RecognitionMark consumed, int depth) {
+    const std::string_view trimmed = trim_spaces(line);
+    const std::vector<CommandRowMatch> rows = matching_command_rows(line);
+    bool matched = !rows.empty() || contains(line, "password");
+    SweepFindings found;
+    for (const CommandRowMatch& row : rows) {
+        std::string command;
+        if (!read_row(n, line, row, rows.size() == 1, found, command)) return;
+        // A holding condition sweeps its command from the top; the line is shorter each time.
+        if (!command.empty() && depth < kIfStackSize) sweep(n, command, kUnrecognised, depth + 1);
+    }
+    for (std::string_view weapon : kCloseWeaponCommands)
+        if (trimmed == weapon) matched = true;
+    judge_recognition(n, line, recognition_mark(line, matched ? kRecognised : consumed), found);
 }
 
 std::vector<ProgramProblem> Checker::run() {
@@ -271,7 +297,7 @@ std::vector<ProgramProblem> Checker::run() {
         count = kProgramLines;
     }
     for (int slot : {kBlockUnit, kLineUnit})
-        for (int n = 1; n <= count; ++n) b_->state.unit(slot).program.program_lines[n] = raw_line(lines_, n);
+        for (int n = 1; n <= count; ++n) b_->state.unit(slot).program.program_lines.set(n, std::string(raw_line(lines_, n)));
 
     check_labels(count);
     for (int n = 1; n <= std::min(count, kLastExecutedLine); ++n) {

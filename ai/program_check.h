@@ -1,7 +1,11 @@
-// The program checker: reads a program as the interpreter would, line by line in text order,
-// and reports what it would do wrong with each line, worded as a fix. It runs the interpreter's
-// own recognition (line selection, the fetch with neutral values, the command table and the
-// condition readings) and nothing else, so it cannot disagree with a battle.
+// The program checker: reads a program line by line in text order and reports what the
+// interpreter would do wrong with each line, worded as a fix. It shares with the interpreter the
+// fetch (on a neutral unit whose variables hold "0"), the command table's checks, the readings
+// of the conditions and of "math", the label search and the recognition rules. The walk over a
+// line is its own: it runs no command, sweeps a condition's command as if the condition held, and
+// adds rules of its own (duplicate labels, labels in the wrong case or out of reach, scans that
+// name nothing, unknown conditions). A line built from variables or macros is judged by its
+// neutral values only, so a battle can still meet problems the checker does not report.
 #pragma once
 
 #include <string>

@@ -42,7 +42,7 @@ ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
         Unit& unit = s.unit(slot);
         if (trim_spaces(unit.unit_ai_file).empty()) continue;
         auto& lines = unit.program.program_lines;
-        for (int line = 1; line <= kClearedProgramLines; ++line) lines[line].clear();
+        for (int line = 1; line <= kClearedProgramLines; ++line) lines.set(line, {});
 
         const std::vector<std::string>* kept = b.kept_files ? b.kept_files->program(unit.unit_ai_file) : nullptr;
         DecodedAiFile kept_file;  // a program the caller decoded once for many battles (a ladder)
@@ -57,7 +57,7 @@ ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
             b.port->show_screen(Screen::Setup);
             return {false, unit.unit_ai_file, file.error};
         }
-        for (size_t k = 0; k < file.lines.size(); ++k) lines[k + 1] = shortest_skipped_form(file.lines[k]);
+        for (size_t k = 0; k < file.lines.size(); ++k) lines.set(k + 1, shortest_skipped_form(file.lines[k]));
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);

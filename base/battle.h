@@ -9,7 +9,6 @@
 
 #include "base/battle_port.h"
 #include "base/battle_state.h"
-#include "base/line_memo.h"
 #include "base/kept_files.h"
 #include "base/random.h"
 
@@ -66,20 +65,10 @@ struct Battle {
 
     // Reused for captions built every pass or turn, so a running battle does not allocate.
     std::string caption_buffer;
-    // A word being expanded at fetch time, for the same reason.
-    std::string word_buffer;
     // The debug unit box as last read (is_watched_unit asks every turn; the box rarely changes).
     mutable std::string watched_unit_text;
     mutable double watched_unit = 0;
     mutable bool watched_unit_read = false;
-
-    // What the interpreter learned from program text: per unit slot, and per swept text.
-    std::array<ProgramMemo, kMaxUnits + 1> program_memos;
-    LineFactsCache line_facts;
-    // The facts of current_line when the fetch already knew them (a line taken whole from its
-    // memo); the next execute_line takes them instead of looking the text up.
-    bool fetched_facts_known = false;
-    LineFacts fetched_facts;
 
     // AI files and maps kept between the battles of this context; made by the first battle start.
     // A copy of the context shares them, so copies must stay on one thread.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cybrawl {
@@ -42,20 +43,20 @@ struct BattleGrid {
     int16_t at(int column, int row) const { return cells[row * kGridColumns + column]; }
 };
 
-// The stored lines of a program, 1..1000. Every write access gives the lines a new version,
-// unique in the program run (a copy keeps the version of what it copied), so what the
-// interpreter learned from the lines is thrown away whenever they may have changed. Readers use
-// the const access; writers write through the reference at once.
+// The stored lines of a program, 1..1000. Every write gives the lines a new version, unique in
+// the program run (a copy keeps the version of what it copied), so what the interpreter learned
+// from the lines is thrown away whenever they have changed. Lines are written only through
+// set() and clear_all(): a reference kept to a line could change it behind the version's back.
 class ProgramLines {
 public:
-    std::string& operator[](std::size_t number) {
-        version_ = next_version();
-        return lines_[number];
-    }
     const std::string& operator[](std::size_t number) const { return lines_[number]; }
-    void clear_all() {
+    void set(std::size_t number, std::string text) {
+        lines_[number] = std::move(text);
         version_ = next_version();
+    }
+    void clear_all() {
         for (std::string& line : lines_) line.clear();
+        version_ = next_version();
     }
     static constexpr std::size_t size() { return kProgramLines + 1; }
     // Equal versions mean equal lines.
@@ -108,6 +109,10 @@ struct Unit {
     int16_t debug_on = 0;
 };
 
+// What the end of a turn makes of its line: not recognised (traced as such), recognised, or an
+// "if" without "then" (traced as that). The commands and the fetch set it as they take a line.
+enum RecognitionMark : int16_t { kUnrecognised = 0, kRecognised = 1, kMissingThen = 2 };
+
 struct BattleState {
     int16_t battle_running = 0;
     int16_t current_unit = 0;
@@ -134,7 +139,7 @@ struct BattleState {
         uint32_t size = 0;
     };
     std::array<WordSpan, kTokenCount + 1> word_spans;
-    int16_t line_consumed = 0;
+    RecognitionMark line_consumed = kUnrecognised;
     bool line_too_long = false;  // the fetched line passed its length limit: executing it faults
     int16_t missile_impact = 0;
     int16_t sound_request = 0;

@@ -63,84 +63,94 @@ std::optional<double> plain_integer(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
-}  // namespace
+size_t skip_blanks(std::string_view text, size_t pos) {
+    while (pos < text.size() && is_skippable(text[pos])) ++pos;
+    return pos;
+}
 
-double numeric_prefix(std::string_view text) {
-    if (auto integer = plain_integer(text)) return *integer;
-    size_t pos = 0;
-    auto skip = [&] {
-        while (pos < text.size() && is_skippable(text[pos])) ++pos;
-    };
-    skip();
-    if (pos < text.size() && text[pos] == '&') {
-        ++pos;
-        skip();
-        if (pos >= text.size()) return 0.0;
-        char kind = text[pos];
-        if (kind == 'h' || kind == 'H') return read_radix_integer(text, pos + 1, 16);
-        if (kind == 'o' || kind == 'O') return read_radix_integer(text, pos + 1, 8);
-        return 0.0;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    // The digits gathered without blanks; converted by from_chars, which ignores the locale.
-    char mantissa[128];
+// "&H..." or "&O..." from just past the '&'; any other letter reads as zero.
+double radix_prefix(std::string_view text, size_t pos) {
+    pos = skip_blanks(text, pos);
+    if (pos >= text.size()) return 0.0;
+    const char kind = text[pos];
+    if (kind == 'h' || kind == 'H') return read_radix_integer(text, pos + 1, 16);
+    if (kind == 'o' || kind == 'O') return read_radix_integer(text, pos + 1, 8);
+    return 0.0;
+}
+
+// The digits and point of a decimal number, gathered without blanks.
+struct Mantissa {
+    char digits[128];
     size_t length = 0;
     size_t dropped_integer_digits = 0;  // integer digits beyond the buffer, kept as a power of ten
     bool any_digit = false;
-    bool seen_point = false;
-    while (pos < text.size()) {
-        char c = text[pos];
-        if (is_skippable(c)) { ++pos; continue; }
-        if (is_digit(c) || (c == '.' && !seen_point)) {
-            if (c == '.') seen_point = true;
-            else any_digit = true;
-            bool leading_zero = c == '0' && length == 0;  // dropped so long texts keep their value
-            if (leading_zero) { ++pos; continue; }
-            if (length < sizeof mantissa) mantissa[length++] = c;
-            else if (!seen_point) ++dropped_integer_digits;
-            ++pos;
-            continue;
-        }
-        break;
-    }
-    if (!any_digit) return 0.0;
-    // Exponent: E or D, optional sign, digits; only taken when at least one digit follows.
-    long long exponent = 0;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E' || text[pos] == 'd' || text[pos] == 'D')) {
-        size_t look = pos + 1;
-        while (look < text.size() && is_skippable(text[look])) ++look;
-        bool exponent_negative = false;
-        if (look < text.size() && (text[look] == '+' || text[look] == '-')) exponent_negative = text[look++] == '-';
-        bool exponent_digit = false;
-        long long digits = 0;
-        for (; look < text.size(); ++look) {
-            char c = text[look];
-            if (is_skippable(c)) continue;
-            if (!is_digit(c)) break;
-            exponent_digit = true;
-            if (digits < 1000000) digits = digits * 10 + (c - '0');  // far beyond any double
-        }
-        if (exponent_digit) exponent = exponent_negative ? -digits : digits;
-    }
-    exponent += static_cast<long long>(dropped_integer_digits);
+};
 
+// Reads from `pos` up to the first character that is no digit, no blank and no first point.
+Mantissa read_mantissa(std::string_view text, size_t& pos) {
+    Mantissa m;
+    bool seen_point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (is_skippable(c)) continue;
+        if (!is_digit(c) && (c != '.' || seen_point)) break;
+        if (c == '.') seen_point = true;
+        else m.any_digit = true;
+        if (c == '0' && m.length == 0) continue;  // leading zeros are dropped so long texts keep their value
+        if (m.length < sizeof m.digits) m.digits[m.length++] = c;
+        else if (!seen_point) ++m.dropped_integer_digits;
+    }
+    return m;
+}
+
+// The exponent at `pos`: E or D, an optional sign, digits; 0 unless at least one digit follows.
+long long read_exponent(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    const char e = text[pos];
+    if (e != 'e' && e != 'E' && e != 'd' && e != 'D') return 0;
+    size_t look = skip_blanks(text, pos + 1);
+    bool negative = false;
+    if (look < text.size() && (text[look] == '+' || text[look] == '-')) negative = text[look++] == '-';
+    bool any_digit = false;
+    long long digits = 0;
+    for (; look < text.size(); ++look) {
+        const char c = text[look];
+        if (is_skippable(c)) continue;
+        if (!is_digit(c)) break;
+        any_digit = true;
+        if (digits < 1000000) digits = digits * 10 + (c - '0');  // far beyond any double
+    }
+    if (!any_digit) return 0;
+    return negative ? -digits : digits;
+}
+
+// The mantissa's value times ten to `exponent`, converted by from_chars, which ignores the locale.
+double decimal_value(const Mantissa& m, long long exponent, bool negative) {
+    exponent += static_cast<long long>(m.dropped_integer_digits);
     char number[160];
     size_t n = 0;
     if (negative) number[n++] = '-';
     number[n++] = '0';
-    for (size_t i = 0; i < length; ++i) number[n++] = mantissa[i];
+    for (size_t i = 0; i < m.length; ++i) number[n++] = m.digits[i];
     number[n++] = 'e';
     n = static_cast<size_t>(std::to_chars(number + n, number + sizeof number, exponent).ptr - number);
     double value = 0.0;
-    auto [end, error] = std::from_chars(number, number + n, value);
-    (void)end;
-    if (error == std::errc::result_out_of_range)
-        return out_of_range_value(std::string_view(mantissa, length), exponent, negative);
+    if (std::from_chars(number, number + n, value).ec == std::errc::result_out_of_range)
+        return out_of_range_value(std::string_view(m.digits, m.length), exponent, negative);
     return value;
+}
+
+}  // namespace
+
+double numeric_prefix(std::string_view text) {
+    if (auto integer = plain_integer(text)) return *integer;
+    size_t pos = skip_blanks(text, 0);
+    if (pos < text.size() && text[pos] == '&') return radix_prefix(text, pos + 1);
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    const Mantissa mantissa = read_mantissa(text, pos);
+    if (!mantissa.any_digit) return 0.0;
+    return decimal_value(mantissa, read_exponent(text, pos), negative);
 }
 
 std::optional<int16_t> to_int16(double value) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ai/interpreter.h"
-#include "ai/line_fetch.h"
+#include "ai/language_cache.h"
 #include "base/battle_sound.h"
 #include "base/battle_stop.h"
 #include "base/grid_access.h"
@@ -118,7 +118,7 @@ void start_of_battle(Battle& b) {
 }
 
 // One unit's turn. A fault that escapes the called operation ends the turn, never the battle.
-void unit_turn(Battle& b, int slot) {
+void unit_turn(Battle& b, LanguageCache& cache, int slot) {
     BattleState& s = b.state;
     s.current_unit = static_cast<int16_t>(slot);
     try {
@@ -126,8 +126,7 @@ void unit_turn(Battle& b, int slot) {
             Cell cell = cell_of_unit(s, slot);
             if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.at(cell.column, cell.row) = s.current_unit;
         }
-        fetch_line(b);
-        execute_line(b);
+        run_next_line(b, cache);
     } catch (const ExecutionFault&) {
     }
     if (s.unit(slot).missile_active == 1) {
@@ -221,10 +220,11 @@ void run_battle(Battle& b) {
     BattleState& s = b.state;
     start_of_battle(b);
     int fuel_burn_count = 0;
+    LanguageCache cache;  // what the interpreter learns of the programs, for this battle
 
     while (s.battle_running == 1) {
         // A turn may move current_unit on; the next turn follows the unit it left at.
-        for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, u);
+        for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, cache, u);
 
         count_pass(b);
         if (++fuel_burn_count == kPassesPerFuelBurn) {

@@ -9,7 +9,7 @@
 
 #include "ai/ai_file.h"
 #include "ai/interpreter.h"
-#include "ai/line_fetch.h"
+#include "ai/language_cache.h"
 #include "ai/program_limits.h"
 #include "base/battle.h"
 #include "battle/battle_start.h"
@@ -137,15 +137,15 @@ void BM_FetchAndExecute(benchmark::State& state) {
         u.program.program_counter = 1;
         s.battle_grid.at(column, 10) = static_cast<int16_t>(slot);
     }
-    for (size_t i = 0; i < kTypicalLines.size(); ++i) s.unit(1).program.program_lines[i + 1] = kTypicalLines[i];
+    for (size_t i = 0; i < kTypicalLines.size(); ++i) s.unit(1).program.program_lines.set(i + 1, kTypicalLines[i]);
     s.battle_list_count = 2;
     s.current_unit = 1;
 
+    LanguageCache cache;
     long long unit_turns = 0;
     for (auto _ : state) {
         s.unit(1).fuel = 2500;  // turning costs fuel; keep the unit able to act
-        fetch_line(b);
-        execute_line(b);
+        run_next_line(b, cache);
         ++unit_turns;
     }
     state.counters["unit_turns_per_s"] = benchmark::Counter(static_cast<double>(unit_turns), benchmark::Counter::kIsRate);

@@ -178,7 +178,7 @@ void execute_close_weapons(Battle& b) {
     auto matches = [&](std::string_view command) {
         if (line != command) return false;
         s.missile_impact = 1;
-        s.line_consumed = 1;
+        s.line_consumed = kRecognised;
         return true;
     };
     if (matches(kDischargeEnergy)) discharge_energy(b);

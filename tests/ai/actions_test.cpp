@@ -170,12 +170,12 @@ TEST_F(Actions, LaunchWithShieldUpBackfiresAndStillPays) {
 
 TEST_F(Actions, GotoFindsLowerCaseLabelsOnLines1To498) {
     Unit& u = unit(1, {"goto start", "goto nowhere", "goto late", "raise shield"});
-    for (int i = 5; i <= 11; ++i) u.program.program_lines[i] = "beep";
-    u.program.program_lines[12] = "  start:  ";
-    u.program.program_lines[13] = "lay mines on";
-    u.program.program_lines[14] = "goto nowhere";
-    u.program.program_lines[15] = "Nowhere:";
-    u.program.program_lines[499] = "late:";
+    for (int i = 5; i <= 11; ++i) u.program.program_lines.set(i, "beep");
+    u.program.program_lines.set(12, "  start:  ");
+    u.program.program_lines.set(13, "lay mines on");
+    u.program.program_lines.set(14, "goto nowhere");
+    u.program.program_lines.set(15, "Nowhere:");
+    u.program.program_lines.set(499, "late:");
     turn();
     EXPECT_EQ(u.program.program_counter, 12);
     turn();

@@ -36,8 +36,8 @@ TEST_F(Interpreter, UnitDiesAtTheStartOfItsTurnAndLeavesAFlag) {
 
 TEST_F(Interpreter, Line499IsExecutedAndLine500NeverIs) {
     Unit& u = unit(1, {"beep"});
-    u.program.program_lines[499] = "raise shield";
-    u.program.program_lines[500] = "lay mines on";
+    u.program.program_lines.set(499, "raise shield");
+    u.program.program_lines.set(500, "lay mines on");
     u.program.program_counter = 499;
     turn();
     EXPECT_EQ(u.shield_up, 1);
@@ -196,6 +196,51 @@ TEST_F(Interpreter, WatchedUnitFeedsTheDebugDisplayAtEverySweep) {
     b.settings.debug_unit = "11";
     turn();
     EXPECT_TRUE(port.display_commands.empty());
+}
+
+// A battle of its own beside the test's, to run the same steps on twice.
+class SeparateBattle : public ProgramTest {
+public:
+    using ProgramTest::b;
+    using ProgramTest::execute;
+    using ProgramTest::fetch;
+    using ProgramTest::port;
+    using ProgramTest::s;
+    using ProgramTest::unit;
+    using ProgramTest::watch;
+    void TestBody() override {}
+};
+
+// A line fetched and then replaced before the execute: the execute works from the line it is
+// given, never from what the fetch learned of the line it replaced.
+TEST_F(Interpreter, ExecuteUsesTheFactsOfTheLineItExecutes) {
+    const struct {
+        std::string fetched;
+        std::string executed;
+    } cases[] = {
+        {"move forward", "turn right"},
+        {"turn right", "move forward"},
+        {"start:", "raise shield"},
+        {"raise shield", "jump"},
+        {"password wrong", "lower shield"},
+        {"if bump barrier then turn left", "if shield is up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fetched + " -> " + c.executed);
+        auto run = [&c](bool fetch_first) {
+            SeparateBattle t;
+            Unit& u = t.unit(1, {c.fetched}, 10, 10, kNorth);
+            t.watch();
+            t.b.settings.debug_display = true;
+            if (fetch_first) t.fetch();
+            t.execute(c.executed);
+            return std::vector<std::string>{std::to_string(u.pos_x) + "," + std::to_string(u.pos_y),
+                                            std::to_string(u.heading), std::to_string(u.shield_up),
+                                            std::to_string(t.s.line_consumed), t.b.debug_watch,
+                                            t.port.last_routine, std::to_string(static_cast<int>(t.b.stop_reason))};
+        };
+        EXPECT_EQ(run(true), run(false));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,8 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/nearest_unit.h"
 #include "program_fixture.h"
 
 namespace cybrawl::ai_test {
@@ -90,7 +95,7 @@ TEST_F(LineFetch, UnmatchedEndIfFailsWithTheRawLine) {
 
 TEST_F(LineFetch, FiftyFirstBlockFailsAndLeavesTheDepth) {
     Unit& u = unit(1, {});
-    for (int i = 1; i <= 51; ++i) u.program.program_lines[i] = "if facing north then";
+    for (int i = 1; i <= 51; ++i) u.program.program_lines.set(i, "if facing north then");
     fetch_lines(50);
     ASSERT_EQ(u.program.if_depth, 50);
     EXPECT_EQ(fetch(), "if facing north then");
@@ -122,18 +127,18 @@ TEST_F(LineFetch, VariablesAndMacrosAreReplacedInTableOrder) {
     for (const Case& c : cases) {
         u.program.if_depth = 0;
         for (std::string& header : u.program.if_stack) header.clear();
-        u.program.program_lines[1] = c.line;
+        u.program.program_lines.set(1, c.line);
         u.program.program_counter = 1;
         EXPECT_EQ(fetch(), c.fetched) << c.line;
         if (c.line.starts_with("name")) EXPECT_EQ(u.unit_name, "#1  UP Case") << "a directive reads the line before lower-casing";
         // Inside a block the header goes in front before the words are found: the same words.
-        u.program.program_lines[1] = "if facing north then";
-        u.program.program_lines[2] = c.line;
+        u.program.program_lines.set(1, "if facing north then");
+        u.program.program_lines.set(2, c.line);
         u.program.program_counter = 1;
         fetch();
         u.program.program_counter = 2;
         EXPECT_EQ(fetch(), "if facing north then " + c.fetched) << c.line;
-        u.program.program_lines[2].clear();
+        u.program.program_lines.set(2, "");
     }
 }
 
@@ -171,11 +176,11 @@ TEST_F(LineFetch, MoreThanHundredWordsFailAfterTheLastWordWasSubstituted) {
     unit(2, {}, 3, 3);
     std::string hundred = "#cur_ammo";
     for (int i = 2; i <= 100; ++i) hundred += " w";
-    u.program.program_lines[1] = hundred;
+    u.program.program_lines.set(1, hundred);
     EXPECT_EQ(fetch().substr(0, 5), "30 w ");
     EXPECT_EQ(s.nearest_enemy, 0);
 
-    u.program.program_lines[1] = hundred + " #enemy_x";
+    u.program.program_lines.set(1, hundred + " #enemy_x");
     watch(1);
     EXPECT_EQ(fetch(), hundred + " #enemy_x");
     EXPECT_EQ(s.nearest_enemy, 2) << "the 101st word was still substituted";
@@ -197,6 +202,37 @@ TEST_F(LineFetch, NameAndAuthorDirectives) {
     u.program.program_counter = 4;
     fetch(3);
     EXPECT_EQ(u.unit_name, "#3  x") << "a leading blank stays in the line the characters are counted on";
+}
+
+// Lines rewritten while the program runs: the next fetch and the next jump see the new text,
+// never what was learned from the old one.
+TEST_F(LineFetch, RewrittenLinesAreSeenAtTheirNextFetch) {
+    const struct {
+        std::string name;
+        std::vector<std::string> lines;
+        std::vector<std::pair<int, std::string>> rewrites;
+        std::string fetched;  // line 1's fetch after the rewrites
+        int counter;          // the counter once that line ran
+    } cases[] = {
+        {"plain line", {"turn left"}, {{1, "turn right"}}, "turn right", 2},
+        {"expanded line", {"assign v1 ~v2 ~v2"}, {{1, "assign v1 ~v2"}}, "assign v1 5", 2},
+        {"directive", {"NAME one"}, {{1, "name two"}}, "name two", 2},
+        {"skipped lines", {"; a", "; b", "turn left"}, {{2, "move forward"}}, "move forward", 3},
+        {"label", {"goto b", "a:", "turn left", "b:"}, {{4, "c:"}, {2, "b:"}}, "goto b", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit& u = unit(1, {});
+        u.program.program_lines.clear_all();
+        for (size_t i = 0; i < c.lines.size(); ++i) u.program.program_lines.set(i + 1, c.lines[i]);
+        u.program.variables[2] = "5";
+        turns(3);  // the memos of the old text are made
+        for (const auto& [number, text] : c.rewrites) u.program.program_lines.set(number, text);
+        u.program.program_counter = 1;
+        EXPECT_EQ(fetch(), c.fetched);
+        execute_line(b, cache, fetched);
+        EXPECT_EQ(u.program.program_counter, c.counter);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/interpreter.h"
+#include "ai/language_cache.h"
 #include "ai/line_fetch.h"
 #include "base/battle.h"
 #include "support/ringed_map.h"
@@ -42,6 +43,7 @@ public:
 class ProgramTest : public ::testing::Test {
 protected:
     Battle b;
+    LanguageCache cache;
     RecordingPort port;
     BattleState& s = b.state;
 
@@ -74,7 +76,7 @@ protected:
         u.unit_dead = 0;
         u.program.program_counter = 1;
         int n = 1;
-        for (const std::string& line : lines) u.program.program_lines[n++] = line;
+        for (const std::string& line : lines) u.program.program_lines.set(n++, line);
         s.battle_grid.at(column, row) = static_cast<int16_t>(slot);
         if (slot > s.battle_list_count) s.battle_list_count = static_cast<int16_t>(slot);
         return u;
@@ -83,14 +85,14 @@ protected:
     // Fetch only, as the turn loop starts a turn.
     const std::string& fetch(int slot = 1) {
         s.current_unit = static_cast<int16_t>(slot);
-        fetch_line(b);
+        fetched = fetch_line(b, cache);
         return s.current_line;
     }
 
     // One whole turn of `slot`: fetch and execute.
     void turn(int slot = 1) {
         fetch(slot);
-        execute_line(b);
+        execute_line(b, cache, fetched);
     }
 
     void turns(int count, int slot = 1) {
@@ -101,8 +103,8 @@ protected:
     void execute(const std::string& line, int slot = 1) {
         s.current_unit = static_cast<int16_t>(slot);
         s.current_line = line;
-        s.line_consumed = 0;
-        execute_line(b);
+        s.line_consumed = kUnrecognised;
+        execute_line(b, cache);
     }
 
     // Traced with "debug on" and watched, so the Debug Watch shows this unit's lines.
@@ -110,6 +112,8 @@ protected:
         b.settings.debug_unit = std::to_string(slot);
         s.unit(slot).debug_on = 1;
     }
+
+    FetchedLine fetched;  // what the latest fetch said
 
     std::vector<std::string> trace_lines() const {
         std::vector<std::string> lines;

@@ -77,7 +77,7 @@ TEST_F(ProgramLimits, LinesInsideAHeaderPastTheLimitNeverRunUnguarded) {
         lines.insert(lines.end(), depth, "end if");
         lines.push_back("turn right");
         Unit& u = unit(1, {});
-        for (size_t i = 0; i < lines.size(); ++i) u.program.program_lines[i + 1] = lines[i];
+        for (size_t i = 0; i < lines.size(); ++i) u.program.program_lines.set(i + 1, lines[i]);
         for (size_t i = 0; i < lines.size(); ++i) turn();
         EXPECT_EQ(u.pos_y, (depth == 3 ? 9 : 10) * s.cell_h) << "\"move forward\" runs only within the limit";
         EXPECT_EQ(u.heading, kEast) << "the line after the blocks ran";

@@ -37,7 +37,7 @@ struct ProgramLoading : ::testing::Test {
         dir.write("gamma.ai", encode_ai_text("a\r\nb\r\nc", 20));
         // Leftovers of an earlier battle in every slot.
         for (int slot = 1; slot <= kMaxUnits; ++slot)
-            for (int line = 1; line <= kProgramLines; ++line) b.state.unit(slot).program.program_lines[line] = "old";
+            for (int line = 1; line <= kProgramLines; ++line) b.state.unit(slot).program.program_lines.set(line, "old");
     }
     const std::string& line(int slot, int n) { return b.state.unit(slot).program.program_lines[n]; }
 };

@@ -4,7 +4,8 @@
 // of as the map editor would save it; bits 3-5: fuel - 1 (a pass in ten burns one); bit 6: each
 // program loops back to its top instead of running on through the empty lines to line 998 (which
 // costs a thousand skipped lines a turn and would slow the search tenfold); bit 7: the debug
-// display's password check on.
+// display's password check on. Before the battle, the first lines of each program are fetched
+// both ways (from the memos and by the general steps), which must agree.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,8 +14,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "../support/fetch_paths.h"
 #include "ai/ai_file.h"
+#include "ai/program_check.h"
 #include "base/battle.h"
 #include "battle/battle_start.h"
 #include "maps/map_file.h"
@@ -43,6 +47,15 @@ std::string_view next_part(std::string_view& rest) {
     return part;
 }
 
+// Each fetch is checked from two copies of a whole battle: a few dozen lines keep the runs quick.
+constexpr size_t kLinesFetchedBothWays = 40;
+
+void check_fetch_paths(std::string_view text) {
+    std::vector<std::string> lines = cybrawl::program_text_lines(text);
+    if (lines.size() > kLinesFetchedBothWays) lines.resize(kLinesFetchedBothWays);
+    if (!cybrawl::test_support::fetch_paths_differ_over(lines).empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto program = [&](std::string_view text) {
         return looped ? "fuzz_top:\r\n" + std::string(text) + "\r\ngoto fuzz_top" : std::string(text);
     };
+    check_fetch_paths(program_a);
+    check_fetch_paths(program_b);
     write("a.ai", cybrawl::encode_ai_text(program(program_a), 7));
     write("b.ai", cybrawl::encode_ai_text(program(program_b), 13));
 

@@ -1,24 +1,16 @@
-// What the interpreter has already learned from program text, kept so that a line whose text
-// has not changed is not examined again on every turn. The AI floor fills these and decides
-// what the flags mean; they are plain data here because the battle context owns them.
+// What the fetch has already learned from a program's stored lines, kept so that a line whose
+// text has not changed is not examined again on every turn. line_fetch.cpp fills these and
+// decides what the flags mean.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ai/line_facts.h"
 #include "base/battle_state.h"
 
 namespace cybrawl {
-
-// What the command table and the end of a turn make of a line's text.
-struct LineFacts {
-    uint64_t rows = 0;         // bit k: row k of the command table passes its check
-    bool password = false;     // holds "password"
-    bool label = false;        // holds ':'
-    int8_t recognition = -1;   // line_consumed the end-of-turn rules leave; -1 = unchanged
-};
 
 // One word of a stored line that needs expansion: where it lies in the collapsed line, and the
 // first entry of the macro table that names it (-1: no entry does; the word stays as written).
@@ -60,20 +52,6 @@ struct ProgramMemo {
         labels_made = false;
         lines_version = program.version();
     }
-};
-
-// Facts of recently swept texts, found by a hash of the text and checked against it. Two texts
-// share a set, the newer first: lines rewritten with changing values ("assign v1 7") would
-// otherwise keep pushing each other out.
-struct LineFactsCache {
-    static constexpr std::size_t kSets = 1024;
-    static constexpr std::size_t kWays = 2;
-    struct Entry {
-        bool used = false;
-        std::string text;
-        LineFacts facts;
-    };
-    std::array<Entry, kSets * kWays> entries;
 };
 
 }  // namespace cybrawl
