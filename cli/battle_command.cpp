@@ -95,12 +95,12 @@ bool parse_scale(const std::string& text, double& value) {
 // each of the side's `cells` at least one unit wide, so the side is more than half of `cells`.
 CLI::Validator picture_side(const std::string& side, int cells, int index) {
     const std::string least = std::to_string(cells / 2 + 1);
-    CLI::Validator check([=](std::string& text) {
+    const auto check = [=](std::string& text) {
         double value = 0;
         if (parse_scale(text, value) && value <= INT16_MAX && round_half_even(value / cells) >= 1) return std::string();
         return "--picture needs a " + side + " of " + least + "..32767, got '" + text + "'";
-    }, "");
-    return check.application_index(index);
+    };
+    return CLI::Validator(check, "").application_index(index);
 }
 
 void add_value_options(CLI::App& app, Options& o) {

@@ -1,8 +1,9 @@
 #include "cli/command_line.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cybrawl::cli {
 
