@@ -13,7 +13,9 @@
 #include "battle/battle_start.h"
 #include "battle/scenario_file.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 
 namespace cybrawl::cli {
 
@@ -28,7 +30,7 @@ const char kBattleUsage[] =
     "  --damage TEXT      Maximum Damage text     (default \"10\", at most 2 characters)\n"
     "  --fuel TEXT        Starting Fuel text      (default \"2500\")\n"
     "  --snapshot         \"Save Map Snapshot to Summary\" on\n"
-    "  --watch N          debug unit number text  (default \"1\")\n"
+    "  --watch N          debug unit number, 1..10 (default 1)\n"
     "  --debug-display    \"Debug Display On for Unit # >\" on\n"
     "  --password TEXT    security password\n"
     "  --trace FILE       write the Debug Watch text there when the battle ends\n"
@@ -78,17 +80,52 @@ struct Options {
     double picture_height = 6500;
 };
 
-int usage_error(const std::string& message, bool show_usage) {
-    std::fprintf(stderr, "cybrawl-cli battle: %s\n", message.c_str());
-    if (show_usage) std::fputs(kBattleUsage, stderr);
-    return 2;
-}
+const CommandText kBattle{"battle", kBattleUsage};
+
+constexpr WholeNumber kUnitNumber{1, kMaxUnits, "a unit number from 1 to 10"};
 
 bool parse_scale(const std::string& text, double& value) {
     if (text.empty()) return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size();
+}
+
+// One side of --picture (value `index` of the two): every position must stay a 16-bit number and
+// each of the side's `cells` at least one unit wide, so the side is more than half of `cells`.
+CLI::Validator picture_side(const std::string& side, int cells, int index) {
+    const std::string least = std::to_string(cells / 2 + 1);
+    const auto check = [=](std::string& text) {
+        double value = 0;
+        if (parse_scale(text, value) && value <= INT16_MAX && round_half_even(value / cells) >= 1) return std::string();
+        return "--picture needs a " + side + " of " + least + "..32767, got '" + text + "'";
+    };
+    return CLI::Validator(check, "").application_index(index);
+}
+
+void add_value_options(CLI::App& app, Options& o) {
+    app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
+    app.add_option("--map", o.settings.map_file)->type_name("FILE")->check(file_name_of("--map"));
+    app.add_option("--ammo", o.settings.starting_ammo)->type_name("TEXT");
+    app.add_option("--damage", o.settings.max_damage)->type_name("TEXT");
+    app.add_option("--fuel", o.settings.starting_fuel)->type_name("TEXT");
+    app.add_option("--watch", o.settings.debug_unit)->type_name("N")->check(whole_number("--watch", kUnitNumber));
+    app.add_option("--password", o.settings.security_password)->type_name("TEXT");
+    app.add_option("--trace", o.trace_file)->type_name("FILE")->check(file_name_of("--trace"));
+    app.add_option("--summary", o.summary_file)->type_name("FILE")->check(file_name_of("--summary"));
+    app.add_option("--scenario", o.scenario_file)->type_name("FILE")->check(file_name_of("--scenario"));
+    add_whole_number(app, "--seed", o.seed, kAnySeed);
+    const auto take_picture = [&o](const std::vector<std::string>& sides) {
+        parse_scale(sides[0], o.picture_width);
+        parse_scale(sides[1], o.picture_height);
+    };
+    app.add_option_function<std::vector<std::string>>("--picture", take_picture)
+        ->type_size(2)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->type_name("W H")
+        ->check(picture_side("width", kMapColumns, 0))
+        ->check(picture_side("height", kMapRows, 1));
 }
 
 // Takes what the options left open from the scenario, as clicking it on the setup screen would:
@@ -115,60 +152,10 @@ int apply_scenario(Options& o) {
     return -1;
 }
 
-// Returns -1 when the options are usable, else the exit code (0 for --help).
-int parse_options(const Args& args, Options& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (a == "--help" || a == "-h") {
-            std::fputs(kBattleUsage, stdout);
-            return 0;
-        } else if (a == "--snapshot") {
-            o.settings.save_snapshot = true;
-        } else if (a == "--tournament") {
-            o.tournament = true;
-        } else if (a == "--debug-display") {
-            o.settings.debug_display = true;
-        } else if (a == "--dir" || a == "--map" || a == "--ammo" || a == "--damage" || a == "--fuel" ||
-                   a == "--watch" || a == "--password" || a == "--trace" || a == "--summary" || a == "--seed" ||
-                   a == "--scenario") {
-            if (!value(text)) return usage_error(a + " needs a value", true);
-            if (text.empty() && (a == "--map" || a == "--trace" || a == "--summary"))
-                return usage_error(a + " needs a file name, got an empty one", false);
-            if (a == "--dir") o.folder = text;
-            if (a == "--map") { o.settings.map_file = text; o.map_given = true; }
-            if (a == "--ammo") { o.settings.starting_ammo = text; o.ammo_given = true; }
-            if (a == "--damage") { o.settings.max_damage = text; o.damage_given = true; }
-            if (a == "--fuel") { o.settings.starting_fuel = text; o.fuel_given = true; }
-            if (a == "--scenario") o.scenario_file = text;
-            if (a == "--watch") o.settings.debug_unit = text;
-            if (a == "--password") o.settings.security_password = text;
-            if (a == "--trace") o.trace_file = text;
-            if (a == "--summary") o.summary_file = text;
-            if (a == "--seed") {
-                if (!parse_whole_number(text, o.seed)) return usage_error("--seed needs a whole number, got '" + text + "'", false);
-                o.seed_given = true;
-            }
-        } else if (a == "--picture") {
-            if (i + 2 >= args.size()) return usage_error("--picture needs a width and a height", true);
-            std::string w = args[++i], h = args[++i];
-            if (!parse_scale(w, o.picture_width) || !parse_scale(h, o.picture_height))
-                return usage_error("--picture needs two numbers, got '" + w + "' '" + h + "'", false);
-        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            return usage_error("unknown option '" + a + "'", true);
-        } else if (a.empty()) {
-            return usage_error("an AI file name is empty (use '-' for an empty battle-list position)", false);
-        } else {
-            o.entries.push_back(a == "-" ? std::string() : a);
-        }
-    }
-
-    if (o.entries.size() > kMaxUnits) return usage_error("at most 10 battle-list entries", false);
+// What the parser cannot see: the battle list with the scenario's share, and the three numbers as
+// the start button checks them. Returns -1, or the exit code.
+int complete_options(Options& o) {
+    if (o.entries.size() > kMaxUnits) return usage_error(kBattle, "at most 10 battle-list entries", false);
     if (!o.scenario_file.empty()) {
         int applied = apply_scenario(o);
         if (applied >= 0) return applied;
@@ -176,19 +163,36 @@ int parse_options(const Args& args, Options& o) {
     bool any_file = false;
     for (const std::string& e : o.entries) any_file = any_file || !e.empty();
     if (!any_file) {
-        if (!o.scenario_file.empty()) return usage_error(o.scenario_file + " names no AI file and none was given", false);
-        return usage_error("no AI file given", true);
+        if (!o.scenario_file.empty())
+            return usage_error(kBattle, o.scenario_file + " names no AI file and none was given", false);
+        return usage_error(kBattle, "no AI file given", true);
     }
-
     std::string problem = check_number_settings(o.settings);
-    if (!problem.empty()) return usage_error(problem, false);
-
-    // Every position must stay a 16-bit number and every cell at least one unit wide.
-    bool scale_ok = o.picture_width <= INT16_MAX && o.picture_height <= INT16_MAX &&
-                    round_half_even(o.picture_width / kMapColumns) >= 1 &&
-                    round_half_even(o.picture_height / kMapRows) >= 1;
-    if (!scale_ok) return usage_error("--picture needs a width of 23..32767 and a height of 17..32767", false);
+    if (!problem.empty()) return usage_error(kBattle, problem, false);
     return -1;
+}
+
+// Returns -1 when the options are usable, else the exit code (0 for --help).
+int parse_options(const Args& args, Options& o) {
+    CLI::App app;
+    set_up_parser(app);
+    add_value_options(app, o);
+    app.add_flag("--snapshot", o.settings.save_snapshot);
+    app.add_flag("--debug-display", o.settings.debug_display);
+    app.add_flag("--tournament", o.tournament);
+    std::vector<std::string> entries;
+    app.add_option("ENTRY", entries)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name("an AI file name is empty (use '-' for an empty battle-list position)"));
+    if (int code = parse_command_line(app, args, kBattle); code >= 0) return code;
+
+    o.map_given = app.count("--map") > 0;
+    o.ammo_given = app.count("--ammo") > 0;
+    o.damage_given = app.count("--damage") > 0;
+    o.fuel_given = app.count("--fuel") > 0;
+    o.seed_given = app.count("--seed") > 0;
+    for (const std::string& entry : entries) o.entries.push_back(entry == "-" ? std::string() : entry);
+    return complete_options(o);
 }
 
 bool write_output(const std::string& path, std::string_view bytes) {

@@ -7,20 +7,24 @@
 #include "ai/program_check.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 
 namespace cybrawl::cli {
 
 namespace {
 
-const char kCheckUsage[] = "usage: cybrawl-cli check PROGRAM...\n";
 const char kCheckHelp[] =
+    "usage: cybrawl-cli check PROGRAM...\n"
     "Reads each PROGRAM as the interpreter would and prints one line per problem:\n"
     "  FILE:LINE: message           something the unit will do wrong, worded as a fix\n"
     "  FILE:LINE: note: message     worth knowing, not wrong\n"
     "A name ending in .ai is read as an AI file, any other as plain program text.\n"
     "Exit 0 when no program has a problem (notes aside), 1 when one has, 2 on a usage error or a\n"
     "file that cannot be read (its message on stderr).\n";
+
+const CommandText kCheck{"check", kCheckHelp};
 
 enum CheckExit { kClean = 0, kProblems = 1, kUnreadable = 2 };
 
@@ -47,23 +51,17 @@ ProgramLines read_program(const std::string& path) {
 }  // namespace
 
 int run_check_command(const Args& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kCheckUsage, stdout);
-            std::fputs(kCheckHelp, stdout);
-            return kClean;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "cybrawl-cli check: unknown option '%s'\n%s", arg.c_str(), kCheckUsage);
-            return kUnreadable;
-        }
-    }
-    if (args.empty()) {
-        std::fprintf(stderr, "cybrawl-cli check: expected at least one program\n%s", kCheckUsage);
-        return kUnreadable;
-    }
+    std::vector<std::string> paths;
+    CLI::App app;
+    set_up_parser(app);
+    app.add_option("PROGRAM", paths)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name("a program's file name is empty"));
+    if (int code = parse_command_line(app, args, kCheck); code >= 0) return code;
+    if (paths.empty()) return usage_error(kCheck, "expected at least one program", true);
+
     int exit_code = kClean;
-    for (const std::string& path : args) {
+    for (const std::string& path : paths) {
         ProgramLines program = read_program(path);
         if (!program.error.empty()) {
             std::fprintf(stderr, "cybrawl-cli check: %s\n", program.error.c_str());

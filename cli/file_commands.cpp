@@ -2,18 +2,20 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ai/ai_file.h"
 #include "base/file_paths.h"
 #include "base/game_messages.h"
 #include "base/random.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "maps/map_file.h"
 
 namespace cybrawl::cli {
 
 namespace {
-
 
 struct Command {
     const char* name;
@@ -35,40 +37,27 @@ constexpr Command kSignMap{"sign-map", "IN OUT",
 constexpr Command kCheckMap{"check-map", "FILE",
                             "Exits 0 when the map's checksum holds, otherwise 1 with the game's message.\n", 1};
 
-void print_usage(const Command& command, std::FILE* to, bool with_description) {
-    std::fprintf(to, "usage: cybrawl-cli %s %s\n", command.name, command.operands);
-    if (with_description) std::fputs(command.description, to);
+CommandText text_of(const Command& command) {
+    return {command.name, std::string("usage: cybrawl-cli ") + command.name + " " + command.operands + "\n" +
+                              command.description};
 }
 
-// 0 when `args` are the command's operands, 2 after a usage error, -1 after --help (exit 0).
-int check_operands(const Command& command, const Args& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            print_usage(command, stdout, true);
-            return -1;
-        }
+// -1 when `operands` holds the command's file names, else the exit code: 0 after --help, 2 after
+// a usage error.
+int parse_operands(const Command& command, const Args& args, std::vector<std::string>& operands) {
+    const CommandText text = text_of(command);
+    CLI::App app;
+    set_up_parser(app);
+    app.add_option("FILE", operands)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name("a file name is empty"));
+    if (int code = parse_command_line(app, args, text); code >= 0) return code;
+    if (operands.size() != command.operand_count) {
+        const std::string expected = std::to_string(command.operand_count) + " file name" +
+                                     (command.operand_count == 1 ? "" : "s");
+        return usage_error(text, "expected " + expected + ", got " + std::to_string(operands.size()), true);
     }
-    for (const std::string& arg : args) {
-        if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "cybrawl-cli %s: unknown option '%s'\n", command.name, arg.c_str());
-            print_usage(command, stderr, false);
-            return 2;
-        }
-    }
-    for (const std::string& arg : args) {
-        if (arg.empty()) {
-            std::fprintf(stderr, "cybrawl-cli %s: a file name is empty\n", command.name);
-            print_usage(command, stderr, false);
-            return 2;
-        }
-    }
-    if (args.size() != command.operand_count) {
-        std::fprintf(stderr, "cybrawl-cli %s: expected %zu file name%s, got %zu\n", command.name,
-                     command.operand_count, command.operand_count == 1 ? "" : "s", args.size());
-        print_usage(command, stderr, false);
-        return 2;
-    }
-    return 0;
+    return -1;
 }
 
 int fail(const Command& command, const std::string& message) {
@@ -95,18 +84,20 @@ std::string program_text_of(std::string_view bytes) {
 }  // namespace
 
 int run_encode_command(const Args& args) {
-    if (int code = check_operands(kEncode, args)) return code < 0 ? 0 : code;
-    FileContent program = read_file(args[0]);
+    std::vector<std::string> files;
+    if (int code = parse_operands(kEncode, args, files); code >= 0) return code;
+    FileContent program = read_file(files[0]);
     if (!program.ok) return fail(kEncode, program.error);
     Random rng;
-    std::string error = encode_ai_file(args[1], program_text_of(program.bytes), rng);
+    std::string error = encode_ai_file(files[1], program_text_of(program.bytes), rng);
     if (!error.empty()) return fail(kEncode, error);
     return 0;
 }
 
 int run_decode_command(const Args& args) {
-    if (int code = check_operands(kDecode, args)) return code < 0 ? 0 : code;
-    DecodedAiFile file = decode_ai_file(args[0]);
+    std::vector<std::string> files;
+    if (int code = parse_operands(kDecode, args, files); code >= 0) return code;
+    DecodedAiFile file = decode_ai_file(files[0]);
     if (!file.ok) return fail(kDecode, file.error);
     for (const std::string& line : file.lines) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -116,19 +107,21 @@ int run_decode_command(const Args& args) {
 }
 
 int run_sign_map_command(const Args& args) {
-    if (int code = check_operands(kSignMap, args)) return code < 0 ? 0 : code;
-    MapFile in = read_map_file(args[0]);
+    std::vector<std::string> files;
+    if (int code = parse_operands(kSignMap, args, files); code >= 0) return code;
+    MapFile in = read_map_file(files[0]);
     if (!in.ok) return fail(kSignMap, in.error);
-    std::string error = save_map_file(args[1], editor_codes(in.map));
+    std::string error = save_map_file(files[1], editor_codes(in.map));
     if (!error.empty()) return fail(kSignMap, error);
     return 0;
 }
 
 int run_check_map_command(const Args& args) {
-    if (int code = check_operands(kCheckMap, args)) return code < 0 ? 0 : code;
-    MapFile map = read_map_file(args[0]);
+    std::vector<std::string> files;
+    if (int code = parse_operands(kCheckMap, args, files); code >= 0) return code;
+    MapFile map = read_map_file(files[0]);
     if (!map.ok) return fail(kCheckMap, map.error);
-    if (!checksum_holds(map.map)) return fail(kCheckMap, args[0] + ": " + std::string(messages::kChecksumFailure));
+    if (!checksum_holds(map.map)) return fail(kCheckMap, files[0] + ": " + std::string(messages::kChecksumFailure));
     return 0;
 }
 

@@ -14,7 +14,9 @@
 #include "contest/result_standings.h"
 #include "contest/tournament.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "cli/ladder_output.h"
 
 namespace cybrawl::cli {
@@ -64,74 +66,78 @@ struct Options {
     bool plan = false;
 };
 
-int usage_error(const std::string& message, bool show_usage) {
-    std::fprintf(stderr, "cybrawl-cli ladder: %s\n", message.c_str());
-    if (show_usage) std::fputs(kLadderUsage, stderr);
-    return 2;
-}
+const CommandText kLadder{kCommand, kLadderUsage};
+
+constexpr WholeNumber kGroupSize{kLadderSmallestGroup, kLadderLargestGroup, "a number of units from 2 to 10"};
+constexpr WholeNumber kRoundCount{1, kMostRounds, "a number from 1 to 1000000"};
 
 int default_jobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores == 0 ? 1 : static_cast<int>(std::min(cores, static_cast<unsigned>(kMostJobs)));
 }
 
+void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
+    app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
+    add_whole_number(app, "--size", o.setup.size, kGroupSize);
+    add_whole_number(app, "--rounds", o.setup.rounds, kRoundCount);
+    app.add_option("--map", o.maps)
+        ->type_name("FILE")
+        ->allow_extra_args(false)  // one map each time, so FILEs may follow
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name_of("--map"));
+    app.add_option("--ammo", settings.starting_ammo)->type_name("TEXT");
+    app.add_option("--damage", settings.max_damage)->type_name("TEXT");
+    app.add_option("--fuel", settings.starting_fuel)->type_name("TEXT");
+    add_whole_number(app, "--seed", o.setup.seed, kAnySeed);
+    app.add_flag("--tournament-rules", o.setup.tournament_rules);
+    add_whole_number(app, "--jobs", o.jobs, kJobCount);
+    app.add_option("--csv", o.csv_file)->type_name("FILE")->check(file_name_of("--csv"));
+    app.add_option("--json", o.json_file)->type_name("FILE")->check(file_name_of("--json"));
+    app.add_flag("--plan", o.plan);
+    app.add_option("FILE", o.files)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name("a bot's file name is empty"));
+}
+
 // Returns -1 when the options are usable, else the exit code (0 for --help).
 int parse_options(const Args& args, Options& o) {
     BattleSettings settings;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kLadderUsage, stdout);
-            return 0;
-        }
-        if (a == "--plan" || a == "--tournament-rules") {
-            (a == "--plan" ? o.plan : o.setup.tournament_rules) = true;
-            continue;
-        }
-        if (a.rfind("--", 0) != 0) {
-            o.files.push_back(a);
-            continue;
-        }
-        const bool takes_value = a == "--dir" || a == "--size" || a == "--rounds" || a == "--map" || a == "--ammo" ||
-                                 a == "--damage" || a == "--fuel" || a == "--seed" || a == "--jobs" || a == "--csv" ||
-                                 a == "--json";
-        if (!takes_value) return usage_error("unknown option '" + a + "'", true);
-        if (i + 1 >= args.size()) return usage_error(a + " needs a value", true);
-        const std::string& text = args[++i];
-        uint64_t number = 0;
-        if (a == "--dir") o.folder = text;
-        if (a == "--map") o.maps.push_back(text);
-        if (a == "--ammo") settings.starting_ammo = text;
-        if (a == "--damage") settings.max_damage = text;
-        if (a == "--fuel") settings.starting_fuel = text;
-        if (a == "--csv") o.csv_file = text;
-        if (a == "--json") o.json_file = text;
-        if (a == "--seed" && !parse_whole_number(text, o.setup.seed))
-            return usage_error("--seed needs a whole number, got '" + text + "'", false);
-        if (a == "--size") {
-            if (!parse_whole_number(text, number) || number < kLadderSmallestGroup || number > kLadderLargestGroup)
-                return usage_error("--size needs a number of units from 2 to 10, got '" + text + "'", false);
-            o.setup.size = static_cast<int>(number);
-        }
-        if (a == "--rounds") {
-            if (!parse_whole_number(text, number) || number < 1 || number > kMostRounds)
-                return usage_error("--rounds needs a number from 1 to 1000000, got '" + text + "'", false);
-            o.setup.rounds = static_cast<int>(number);
-        }
-        if (a == "--jobs") {
-            if (!parse_whole_number(text, number) || number < 1 || number > kMostJobs)
-                return usage_error("--jobs needs a number from 1 to 256, got '" + text + "'", false);
-            o.jobs = static_cast<int>(number);
-        }
-    }
-    if (!o.folder.empty() && !o.files.empty()) return usage_error("give either --dir or FILEs, not both", true);
+    CLI::App app;
+    set_up_parser(app);
+    add_options(app, o, settings);
+    if (int code = parse_command_line(app, args, kLadder); code >= 0) return code;
+
+    if (app.count("--dir") > 0 && !o.files.empty()) return usage_error(kLadder, "give either --dir or FILEs, not both", true);
     std::string problem = check_number_settings(settings);
-    if (!problem.empty()) return usage_error(problem, false);
+    if (!problem.empty()) return usage_error(kLadder, problem, false);
     o.setup.starting_ammo = settings.starting_ammo;
     o.setup.max_damage = settings.max_damage;
     o.setup.starting_fuel = settings.starting_fuel;
     if (o.jobs == 0) o.jobs = default_jobs();
     return -1;
+}
+
+// Every AI file of `folder`, by path; false after naming on stderr why they cannot be listed.
+bool list_bots(const std::string& folder, std::vector<std::string>& paths) {
+    AiFileList listed = list_ai_files(folder);
+    if (!listed.ok) {
+        std::fprintf(stderr, "cybrawl-cli ladder: %s\n", listed.error.c_str());
+        return false;
+    }
+    for (const std::string& name : listed.names) paths.push_back(resolve_path(folder, name));
+    return true;
+}
+
+// The --map files by path, else the default map ("" for the built-in one).
+std::vector<std::string> map_paths_of(const Options& o) {
+    std::vector<std::string> paths;
+    for (const std::string& map : o.maps) paths.push_back(resolve_path(o.folder, map));
+    if (paths.empty()) {
+        BattleSettings settings;
+        use_default_map(settings, o.folder);
+        paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(o.folder, settings.map_file));
+    }
+    return paths;
 }
 
 }  // namespace
@@ -143,23 +149,8 @@ int run_ladder_command(const Args& args) {
     if (parsed >= 0) return parsed;
 
     std::vector<std::string> bot_paths = o.files;
-    if (o.files.empty()) {
-        AiFileList listed = list_ai_files(o.folder);
-        if (!listed.ok) {
-            std::fprintf(stderr, "cybrawl-cli ladder: %s\n", listed.error.c_str());
-            return 1;
-        }
-        for (const std::string& name : listed.names) bot_paths.push_back(resolve_path(o.folder, name));
-    }
-    std::vector<std::string> map_paths;
-    for (const std::string& map : o.maps) map_paths.push_back(resolve_path(o.folder, map));
-    if (map_paths.empty()) {
-        BattleSettings settings;
-        use_default_map(settings, o.folder);
-        map_paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(o.folder, settings.map_file));
-    }
-
-    LadderFiles files = load_ladder_files(bot_paths, map_paths);
+    if (o.files.empty() && !list_bots(o.folder, bot_paths)) return 1;
+    LadderFiles files = load_ladder_files(bot_paths, map_paths_of(o));
     for (const std::string& warning : files.left_out)
         std::fprintf(stderr, "cybrawl-cli ladder: %s; left out of the ladder\n", warning.c_str());
     if (!files.error.empty()) {

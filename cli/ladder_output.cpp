@@ -24,11 +24,6 @@ void LadderProgress::end_line() {
     line_open_ = false;
 }
 
-int usage_error(const char* command, const std::string& message, const char* usage) {
-    std::fprintf(stderr, "cybrawl-cli %s: %s\n%s", command, message.c_str(), usage);
-    return 2;
-}
-
 void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take) {
     // A line of ten bots is well under this; a longer line is none of ours.
     constexpr size_t kLongestLine = 64 * 1024;

@@ -31,9 +31,6 @@ private:
 int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
                     const std::string& json_file);
 
-// The message and the usage on stderr; returns the usage error's exit code, 2.
-int usage_error(const char* command, const std::string& message, const char* usage);
-
 // Calls `take` with the number and text of every line of `in` that is not blank, its CR cut off
 // (CR LF and LF both end lines); a line longer than any plan or result line gets "" as its text.
 void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take);

@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "cli/commands.h"
 
@@ -22,6 +23,21 @@ const char kUsage[] =
     "  check-map FILE              exit 0 when the map's checksum holds\n"
     "run 'cybrawl-cli COMMAND --help' for a command's options\n";
 
+using CommandFunction = int (*)(const cybrawl::cli::Args&);
+
+const std::pair<const char*, CommandFunction> kCommands[] = {
+    {"battle", cybrawl::cli::run_battle_command},
+    {"tournament", cybrawl::cli::run_tournament_command},
+    {"ladder", cybrawl::cli::run_ladder_command},
+    {"run-battles", cybrawl::cli::run_run_battles_command},
+    {"rank", cybrawl::cli::run_rank_command},
+    {"encode", cybrawl::cli::run_encode_command},
+    {"decode", cybrawl::cli::run_decode_command},
+    {"sign-map", cybrawl::cli::run_sign_map_command},
+    {"check", cybrawl::cli::run_check_command},
+    {"check-map", cybrawl::cli::run_check_map_command},
+};
+
 int run(int argc, char** argv) {
     using namespace cybrawl::cli;
     if (argc < 2) {
@@ -34,16 +50,8 @@ int run(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (command == "battle") return run_battle_command(args);
-    if (command == "tournament") return run_tournament_command(args);
-    if (command == "ladder") return run_ladder_command(args);
-    if (command == "run-battles") return run_run_battles_command(args);
-    if (command == "rank") return run_rank_command(args);
-    if (command == "encode") return run_encode_command(args);
-    if (command == "decode") return run_decode_command(args);
-    if (command == "sign-map") return run_sign_map_command(args);
-    if (command == "check") return run_check_command(args);
-    if (command == "check-map") return run_check_map_command(args);
+    for (const auto& [name, run_command] : kCommands)
+        if (command == name) return run_command(args);
     std::fprintf(stderr, "cybrawl-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
 }

@@ -9,7 +9,9 @@
 
 #include "contest/ladder_lines.h"
 #include "contest/result_standings.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "cli/ladder_output.h"
 
 namespace cybrawl::cli {
@@ -29,7 +31,7 @@ const char kRankUsage[] =
     "      two different results of one battle were given, or an output could not be written;\n"
     "      2 usage error\n";
 
-int usage_error(const std::string& message) { return cli::usage_error(kCommand, message, kRankUsage); }
+const CommandText kRank{kCommand, kRankUsage};
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "cybrawl-cli rank: %s\n", message.c_str());
@@ -82,21 +84,15 @@ std::string collect(std::istream& in, const std::string& file, Collected& c) {
 int run_rank_command(const Args& args) {
     std::vector<std::string> files;
     std::string csv_file, json_file;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kRankUsage, stdout);
-            return 0;
-        }
-        if (a == "--csv" || a == "--json") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            (a == "--csv" ? csv_file : json_file) = args[++i];
-            continue;
-        }
-        if (a.size() > 1 && a.rfind("--", 0) == 0) return usage_error("unknown option '" + a + "'");
-        files.push_back(a);
-    }
-    if (files.empty()) return usage_error("name at least one file of result lines ('-' for stdin)");
+    CLI::App app;
+    set_up_parser(app);
+    app.add_option("--csv", csv_file)->type_name("FILE")->check(file_name_of("--csv"));
+    app.add_option("--json", json_file)->type_name("FILE")->check(file_name_of("--json"));
+    app.add_option("RESULTS", files)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(file_name("a file name of result lines is empty ('-' reads stdin)"));
+    if (int code = parse_command_line(app, args, kRank); code >= 0) return code;
+    if (files.empty()) return usage_error(kRank, "name at least one file of result lines ('-' for stdin)", true);
 
     Collected c;
     for (const std::string& file : files) {

@@ -9,7 +9,9 @@
 #include "contest/ladder_lines.h"
 #include "contest/ladder_run.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "cli/ladder_output.h"
 
 namespace cybrawl::cli {
@@ -29,30 +31,18 @@ const char kRunBattlesUsage[] =
     "exit: 0 every battle was played; 1 a line could not be read, a file was missing or differed, or a\n"
     "      battle was not played (named on stderr); 2 usage error\n";
 
-int usage_error(const std::string& message) { return cli::usage_error(kCommand, message, kRunBattlesUsage); }
+const CommandText kRunBattles{kCommand, kRunBattlesUsage};
 
 }  // namespace
 
 int run_run_battles_command(const Args& args) {
     std::string folder;
     int jobs = 1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kRunBattlesUsage, stdout);
-            return 0;
-        }
-        if (a != "--dir" && a != "--jobs") return usage_error("unknown option '" + a + "'");
-        if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-        const std::string& text = args[++i];
-        uint64_t number = 0;
-        if (a == "--dir") folder = text;
-        if (a == "--jobs") {
-            if (!parse_whole_number(text, number) || number < 1 || number > kMostJobs)
-                return usage_error("--jobs needs a number from 1 to 256, got '" + text + "'");
-            jobs = static_cast<int>(number);
-        }
-    }
+    CLI::App app;
+    set_up_parser(app);
+    app.add_option("--dir", folder)->type_name("DIR")->check(file_name_of("--dir"));
+    add_whole_number(app, "--jobs", jobs, kJobCount);
+    if (int code = parse_command_line(app, args, kRunBattles); code >= 0) return code;
 
     int status = 0;
     KeptFiles kept;

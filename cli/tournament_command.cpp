@@ -14,7 +14,9 @@
 #include "contest/tournament.h"
 #include "contest/tournament_run.h"
 #include "cli/cli_options.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 
 namespace cybrawl::cli {
 
@@ -50,58 +52,30 @@ struct Options {
     bool map_given = false;
 };
 
-int usage_error(const std::string& message, bool show_usage) {
-    std::fprintf(stderr, "cybrawl-cli tournament: %s\n", message.c_str());
-    if (show_usage) std::fputs(kTournamentUsage, stderr);
-    return 2;
-}
+const CommandText kTournament{"tournament", kTournamentUsage};
+
+constexpr WholeNumber kGroupSize{kSmallestGroup, kLargestGroup, "a number of units from 2 to 10"};
 
 // Returns -1 when the options are usable, else the exit code (0 for --help).
 int parse_options(const Args& args, Options& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kTournamentUsage, stdout);
-            return 0;
-        }
-        if (a == "--snapshot") {
-            o.settings.save_snapshot = true;
-            continue;
-        }
-        if (a == "--no-summaries") {
-            o.settings.save_tournament_summaries = false;
-            continue;
-        }
-        const bool takes_value = a == "--dir" || a == "--size" || a == "--map" || a == "--ammo" || a == "--damage" ||
-                                 a == "--fuel" || a == "--seed" || a == "--summary-file" || a == "--jobs";
-        if (!takes_value) return usage_error(a.rfind("--", 0) == 0 ? "unknown option '" + a + "'"
-                                                                   : "unexpected operand '" + a + "'", true);
-        if (i + 1 >= args.size()) return usage_error(a + " needs a value", true);
-        const std::string& text = args[++i];
-        uint64_t number = 0;
-        if (a == "--dir") o.folder = text;
-        if (a == "--map") { o.settings.map_file = text; o.map_given = true; }
-        if (a == "--ammo") o.settings.starting_ammo = text;
-        if (a == "--damage") o.settings.max_damage = text;
-        if (a == "--fuel") o.settings.starting_fuel = text;
-        if (a == "--summary-file") o.settings.tournament_file = text;
-        if (a == "--seed") {
-            if (!parse_whole_number(text, o.seed)) return usage_error("--seed needs a whole number, got '" + text + "'", false);
-        }
-        if (a == "--size") {
-            if (!parse_whole_number(text, number) || number < kSmallestGroup || number > kLargestGroup)
-                return usage_error("--size needs a number of units from 2 to 10, got '" + text + "'", false);
-            o.group_size = static_cast<int>(number);
-        }
-        if (a == "--jobs") {
-            if (!parse_whole_number(text, number) || number < 1 || number > kMostJobs)
-                return usage_error("--jobs needs a number from 1 to 256, got '" + text + "'", false);
-            o.jobs = static_cast<int>(number);
-        }
-    }
-    if (o.settings.tournament_file.empty()) return usage_error("--summary-file needs a file name", false);
+    CLI::App app;
+    set_up_parser(app);
+    app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
+    add_whole_number(app, "--size", o.group_size, kGroupSize);
+    app.add_option("--map", o.settings.map_file)->type_name("FILE")->check(file_name_of("--map"));
+    app.add_option("--ammo", o.settings.starting_ammo)->type_name("TEXT");
+    app.add_option("--damage", o.settings.max_damage)->type_name("TEXT");
+    app.add_option("--fuel", o.settings.starting_fuel)->type_name("TEXT");
+    app.add_flag("--snapshot", o.settings.save_snapshot);
+    add_whole_number(app, "--seed", o.seed, kAnySeed);
+    app.add_option("--summary-file", o.settings.tournament_file)->type_name("NAME")->check(file_name_of("--summary-file"));
+    app.add_flag("--no-summaries{false}", o.settings.save_tournament_summaries);
+    add_whole_number(app, "--jobs", o.jobs, kJobCount);
+    if (int code = parse_command_line(app, args, kTournament); code >= 0) return code;
+
+    o.map_given = app.count("--map") > 0;
     std::string problem = check_number_settings(o.settings);
-    if (!problem.empty()) return usage_error(problem, false);
+    if (!problem.empty()) return usage_error(kTournament, problem, false);
     return -1;
 }
 
@@ -130,32 +104,36 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-}  // namespace
-
-int run_tournament_command(const Args& args) {
-    Options o;
-    int parsed = parse_options(args, o);
-    if (parsed >= 0) return parsed;
-    if (!o.map_given) use_default_map(o.settings, o.folder);
-
+// The knock-out of the folder's AI files, started, with "contest.txt" begun; null after naming on
+// stderr what stopped it.
+std::unique_ptr<KnockOut> start_tournament(const Options& o) {
     AiFileList files = list_ai_files(o.folder);
     if (!files.ok) {
         std::fprintf(stderr, "cybrawl-cli tournament: %s\n", files.error.c_str());
-        return 1;
+        return nullptr;
     }
     // Large: 2000 names.
     auto ko = std::make_unique<KnockOut>();
     KnockOutStart start = start_knock_out(*ko, files.names, o.group_size, o.seed);
     if (start.status != KnockOutStartStatus::Ready) {
         std::fprintf(stderr, "cybrawl-cli tournament: %s\n", start.message.c_str());
-        return 1;
+        return nullptr;
     }
     std::string error = write_contest_header(o.folder, calendar_now());
     if (!error.empty()) {
         std::fprintf(stderr, "cybrawl-cli tournament: %s\n", error.c_str());
-        return 1;
+        return nullptr;
     }
+    return ko;
+}
 
+struct PlayedTournament {
+    KnockOutEnd end;
+    std::string summary;        // every counted battle's results block
+    bool write_failed = false;  // a summary could not be appended to the summary file
+};
+
+PlayedTournament play_tournament(const Options& o, KnockOut& ko) {
     const BattlePlayer play = [&o](const TournamentBattle& battle) {
         HeadlessBattle request;
         request.entries = battle.entries;
@@ -167,30 +145,43 @@ int run_tournament_command(const Args& args) {
         return play_headless_battle(request);
     };
 
-    std::string tournament_summary;
-    bool write_failed = false;
+    PlayedTournament played_all{KnockOutEnd::Complete, {}, false};
     Progress progress;
     const BattleRecorder recorded = [&](const TournamentBattle& battle, const PlayedBattle& played, bool counts) {
         progress.end_line();
         for (const std::string& line : load_failure_lines(played.outcome)) print_message(battle.number, line);
         for (const std::string& message : played.messages) print_message(battle.number, message);
         if (!counts) return;
-        if (o.settings.save_tournament_summaries && !write_failed) {
+        if (o.settings.save_tournament_summaries && !played_all.write_failed) {
             std::string problem = append_to_tournament_file(o.folder, o.settings.tournament_file, played.summary_text);
             if (!problem.empty()) {
                 print_message(battle.number, problem);
-                write_failed = true;
+                played_all.write_failed = true;
             }
         }
-        tournament_summary += played.results_block;
+        played_all.summary += played.results_block;
         progress.battle_done(battle.number);
     };
 
-    KnockOutEnd end = run_knock_out(*ko, o.jobs, play, recorded);
+    played_all.end = run_knock_out(ko, o.jobs, play, recorded);
     progress.end_line();
+    return played_all;
+}
 
-    std::string out = tournament_summary;
-    if (end == KnockOutEnd::Complete) {
+}  // namespace
+
+int run_tournament_command(const Args& args) {
+    Options o;
+    int parsed = parse_options(args, o);
+    if (parsed >= 0) return parsed;
+    if (!o.map_given) use_default_map(o.settings, o.folder);
+
+    std::unique_ptr<KnockOut> ko = start_tournament(o);
+    if (!ko) return 1;
+    const PlayedTournament played = play_tournament(o, *ko);
+
+    std::string out = played.summary;
+    if (played.end == KnockOutEnd::Complete) {
         for (const std::string& champion : ko->last_winners) out += "Champion: " + champion + "\r\n";
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -198,8 +189,9 @@ int run_tournament_command(const Args& args) {
         std::fputs("cybrawl-cli tournament: cannot write the tournament summary to stdout\n", stderr);
         return 1;
     }
-    if (end == KnockOutEnd::QueueFull) std::fprintf(stderr, "cybrawl-cli tournament: %s\n", std::string(kQueueFullMessage).c_str());
-    return end == KnockOutEnd::Complete && !write_failed ? 0 : 1;
+    if (played.end == KnockOutEnd::QueueFull)
+        std::fprintf(stderr, "cybrawl-cli tournament: %s\n", std::string(kQueueFullMessage).c_str());
+    return played.end == KnockOutEnd::Complete && !played.write_failed ? 0 : 1;
 }
 
 }  // namespace cybrawl::cli
