@@ -30,7 +30,7 @@ const char kBattleUsage[] =
     "  --damage TEXT      Maximum Damage text     (default \"10\", at most 2 characters)\n"
     "  --fuel TEXT        Starting Fuel text      (default \"2500\")\n"
     "  --snapshot         \"Save Map Snapshot to Summary\" on\n"
-    "  --watch N          debug unit number, 1..10 (default 1)\n"
+    "  --watch N          debug unit number text  (default \"1\")\n"
     "  --debug-display    \"Debug Display On for Unit # >\" on\n"
     "  --password TEXT    security password\n"
     "  --trace FILE       write the Debug Watch text there when the battle ends\n"
@@ -82,7 +82,6 @@ struct Options {
 
 const CommandText kBattle{"battle", kBattleUsage};
 
-constexpr WholeNumber kUnitNumber{1, kMaxUnits, "a unit number from 1 to 10"};
 
 bool parse_scale(const std::string& text, double& value) {
     if (text.empty()) return false;
@@ -109,7 +108,7 @@ void add_value_options(CLI::App& app, Options& o) {
     app.add_option("--ammo", o.settings.starting_ammo)->type_name("TEXT");
     app.add_option("--damage", o.settings.max_damage)->type_name("TEXT");
     app.add_option("--fuel", o.settings.starting_fuel)->type_name("TEXT");
-    app.add_option("--watch", o.settings.debug_unit)->type_name("N")->check(whole_number("--watch", kUnitNumber));
+    app.add_option("--watch", o.settings.debug_unit)->type_name("N");
     app.add_option("--password", o.settings.security_password)->type_name("TEXT");
     app.add_option("--trace", o.trace_file)->type_name("FILE")->check(file_name_of("--trace"));
     app.add_option("--summary", o.summary_file)->type_name("FILE")->check(file_name_of("--summary"));

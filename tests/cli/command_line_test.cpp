@@ -57,8 +57,6 @@ TEST_F(CommandLineTest, UsageErrorsNameTheProblemOnOneLine) {
         {"battle", "--seed 010x hunter.ai", "--seed needs a whole number, got '010x'", false},
         {"battle", "--seed 12345678901234567890 hunter.ai", "--seed needs a whole number, got '12345678901234567890'",
          false},
-        {"battle", "--watch 11 hunter.ai", "--watch needs a unit number from 1 to 10, got '11'", false},
-        {"battle", "--watch ' 1' hunter.ai", "--watch needs a unit number from 1 to 10, got ' 1'", false},
         {"battle", "--picture 22 6500 hunter.ai", "--picture needs a width of 23..32767, got '22'", false},
         {"battle", "--picture 9295 16 hunter.ai", "--picture needs a height of 17..32767, got '16'", false},
         {"battle", "--picture 32768 6500 hunter.ai", "--picture needs a width of 23..32767, got '32768'", false},
