@@ -1,7 +1,9 @@
 #include "contest/json_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace cybrawl {
 
@@ -64,7 +66,7 @@ public:
     bool string(string_t& text) override { return scalar() && game_text(text); }
     bool binary(binary_t&) override { return scalar(); }
     bool start_object(std::size_t) override { return open(); }
-    bool key(string_t& text) override { return game_text(text); }
+    bool key(string_t& text) override { return game_text(text) && first_time(text); }
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(); }
     bool end_array() override { return close(); }
@@ -81,10 +83,19 @@ private:
     bool open() {
         if (!scalar()) return false;
         ++open_;
+        keys_.emplace_back();
         return true;
     }
     bool close() {
         --open_;
+        keys_.pop_back();
+        return true;
+    }
+    // A member named twice has no one meaning (readers differ on which one wins), so it is refused.
+    bool first_time(const string_t& key) {
+        std::vector<string_t>& seen = keys_.back();
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) return fail("the member \"" + key + "\" is given twice");
+        seen.push_back(key);
         return true;
     }
     bool game_text(const string_t& text) {
@@ -96,6 +107,7 @@ private:
     }
 
     int open_ = 0;
+    std::vector<std::vector<string_t>> keys_;  // the member names of each open object or array
 };
 
 const Json* member(const Json& object, std::string_view key) {

@@ -15,6 +15,14 @@ declare -A allowed=(
   [contest]="base effects maps ai battle"
   [cli]="base effects maps ai battle contest"
   [shell]="base effects maps ai battle contest"
+  # A floor's tests use that floor and those below it, and the shared test helpers.
+  [tests/base]="base support"
+  [tests/effects]="base effects support"
+  [tests/maps]="base maps support"
+  [tests/ai]="base effects ai support"
+  [tests/battle]="base effects maps ai battle support"
+  [tests/contest]="base effects maps ai battle contest support"
+  [tests/cli]="base effects maps ai battle contest cli support"
 )
 
 status=0
@@ -23,7 +31,7 @@ for folder in "${!allowed[@]}"; do
   while IFS= read -r hit; do
     file=${hit%%:*}
     included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$hit")
-    [ "$included" = "$folder" ] && continue
+    [ "$included" = "${folder#tests/}" ] && continue
     case " ${allowed[$folder]} " in
       *" $included "*) ;;
       *) echo "$file: $folder may not include $included/ (${hit#*:})"; status=1 ;;

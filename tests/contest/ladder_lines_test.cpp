@@ -100,6 +100,8 @@ TEST(LadderLinesTest, DamagedLinesSayWhatIsWrong) {
         {"{\"plan\":\"p\",\"battle\":1e3}", "not JSON: a number that is not whole"},
         {"{\"plan\":\"\\u0100\"}", "not JSON: a \\u escape beyond the game's 8-bit texts"},
         {"{\"\\u20ac\":1}", "not JSON: a \\u escape beyond the game's 8-bit texts"},
+        {"{\"plan\":\"p\",\"battle\":1,\"battle\":2}", "not JSON: the member \"battle\" is given twice"},
+        {"{\"bots\":[{\"name\":\"a\",\"name\":\"b\"}]}", "not JSON: the member \"name\" is given twice"},
         {std::string(16, '[') + "1" + std::string(16, ']'), "not a JSON object"},
         {std::string(17, '[') + "1" + std::string(17, ']'), "not JSON: nesting too deep"},
         {std::string(100000, '['), "not JSON: nesting too deep"},

@@ -5,7 +5,7 @@
 #include "base/random.h"
 #include "support/cli_run.h"
 
-namespace cybrawl::ai_test {
+namespace cybrawl::cli_test {
 namespace {
 
 TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
@@ -52,4 +52,4 @@ TEST(BattleTrace, WatchedUnitShowsItsLinesMetConditionsAndErrors) {
 }
 
 }  // namespace
-}  // namespace cybrawl::ai_test
+}  // namespace cybrawl::cli_test
