@@ -1,5 +1,5 @@
-// Battle start: turns the battle list into placed units, loads the map and the programs and
-// hands over to the turn loop.
+// Battle start, one step at a time: turns the battle list into placed units, loads the map cell
+// by cell and then the programs, plays the turn loop's passes one per step and finishes.
 #include "battle/battle_start.h"
 
 #include <string>
