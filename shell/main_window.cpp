@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>

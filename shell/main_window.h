@@ -11,12 +11,15 @@
 
 #include "base/battle.h"
 #include "battle/battle_outcome.h"
-#include "battle/tournament.h"
 #include "shell/picture_library.h"
 #include "shell/printing.h"
 #include "shell/sound_player.h"
 
 class QLabel;
+
+namespace cybrawl {
+enum class KnockOutEnd;
+}
 
 namespace cybrawl::shell {
 
