@@ -5,7 +5,6 @@
 
 #include "base/calendar_time.h"
 #include "battle/headless_battle.h"
-#include "battle/tournament_run.h"
 #include "shell/battle_driver.h"
 #include "shell/main_window.h"
 #include "shell/setup_screen.h"
