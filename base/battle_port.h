@@ -77,6 +77,9 @@ public:
     virtual void close_sound() {}
 
     virtual void pause(Pause /*kind*/) {}
+    // Between two steps of a battle played in one go (start_battle, run_battle, load_battle_map):
+    // after every map cell and every pass. A front end that runs the steps itself from its own
+    // event loop (the window) paces them there and never sees this.
     virtual void yield() {}
     virtual void message_box(std::string_view /*text*/) {}
     virtual void beep() {}

@@ -1,15 +1,14 @@
-// Battle start: turns the battle list into placed units, loads the map and the programs and
-// hands over to the turn loop.
+// Battle start, one step at a time: turns the battle list into placed units, loads the map cell
+// by cell and then the programs, plays the turn loop's passes one per step and finishes.
 #include "battle/battle_start.h"
 
+#include <string>
 #include <utility>
 
-#include "ai/program_loading.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
+#include "battle/battle_results.h"
 #include "battle/kept_file_store.h"
-#include "battle/turn_loop.h"
-#include "maps/battle_map_load.h"
 
 namespace cybrawl {
 
@@ -28,20 +27,6 @@ constexpr DefaultStart kDefaultStarts[kMaxUnits + 1] = {
     {59, 44, kSouth},   {599, 404, kNorth}, {59, 404, kSouth}, {599, 44, kNorth},  {329, 14, kSouth},
     {329, 449, kNorth}, {14, 224, kEast},   {644, 239, kWest}, {269, 239, kNorth}, {389, 224, kSouth},
 };
-
-// The first of the three numbers that does not read as non-zero; a value with no 16-bit form is
-// refused the same way rather than wrapped.
-NumberSetting unusable_setting(const BattleSettings& settings) {
-    const std::pair<NumberSetting, const std::string*> numbers[] = {
-        {NumberSetting::StartingAmmo, &settings.starting_ammo},
-        {NumberSetting::MaximumDamage, &settings.max_damage},
-        {NumberSetting::StartingFuel, &settings.starting_fuel},
-    };
-    for (const auto& [setting, text] : numbers) {
-        if (numeric_prefix(*text) == 0 || !setting_value(*text)) return setting;
-    }
-    return NumberSetting::None;
-}
 
 // What the loads came to; the first failure shown is the one reported.
 BattleOutcome load_outcome(const Battle& b, const MapLoadResult& map, const ProgramLoadResult& programs) {
@@ -66,28 +51,9 @@ BattleOutcome load_outcome(const Battle& b, const MapLoadResult& map, const Prog
     return outcome;
 }
 
-}  // namespace
-
-std::optional<int16_t> setting_value(std::string_view text) { return to_int16(numeric_prefix(text)); }
-
-BattleOutcome start_battle(Battle& b) {
+// The units' start positions by battle-list position, before the map hands out its start cells.
+void place_units(Battle& b) {
     BattleState& s = b.state;
-    BattlePort& port = *b.port;
-    if (NumberSetting refused = unusable_setting(b.settings); refused != NumberSetting::None) {
-        BattleOutcome outcome;
-        outcome.setting = refused;
-        return outcome;
-    }
-    b.stop_reason = StopReason::None;
-
-    port.show_summary_button(false);
-    port.show_debug_labels(false);
-    for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, false);
-    port.show_screen(Screen::BattleMode);
-
-    // A window that was never laid out has no cell size yet; take it from the picture scale.
-    if (s.cell_w <= 0 || s.cell_h <= 0) set_picture_scale(b, b.picture_width, b.picture_height);
-
     int16_t fuel = *setting_value(b.settings.starting_fuel);
     for (int k = 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
@@ -110,36 +76,106 @@ BattleOutcome start_battle(Battle& b) {
         u.pos_y = static_cast<int16_t>(round_half_even(start.y15 * b.picture_height / (15.0 * kMapRows)));
         u.heading = start.heading;
     }
+}
 
-    s.battle_running = 1;
+BattleStep end_run(BattleRun& run, BattleOutcome outcome) {
+    run.outcome = std::move(outcome);
+    run.phase = BattleRun::Phase::Over;
+    return BattleStep::Ended;
+}
+
+BattleStep begin(BattleRun& run) {
+    Battle& b = run.b;
+    BattlePort& port = *b.port;
+    if (NumberSetting refused = unusable_setting(b.settings); refused != NumberSetting::None) {
+        BattleOutcome outcome;
+        outcome.setting = refused;
+        return end_run(run, outcome);
+    }
+    b.stop_reason = StopReason::None;
+
+    port.show_summary_button(false);
+    port.show_debug_labels(false);
+    for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, false);
+    port.show_screen(Screen::BattleMode);
+
+    // A window that was never laid out has no cell size yet; take it from the picture scale.
+    if (b.state.cell_w <= 0 || b.state.cell_h <= 0) set_picture_scale(b, b.picture_width, b.picture_height);
+    place_units(b);
+
+    b.state.battle_running = 1;
     port.set_load_caption("Loading");
     KeptFileStore& files = kept_file_store(b);
-    std::shared_ptr<const MapFile> map_file;  // alive while the map load reads it
-    const MapLoadResult map = load_battle_map(b, [&](const std::string& path) -> const MapFile& {
-        map_file = kept_map(files, path);
-        return *map_file;
+    run.map = begin_map_load(b, run.map_load, [&run, &files](const std::string& path) -> const MapFile& {
+        run.map_file = kept_map(files, path);
+        return *run.map_file;
     });
-    port.set_load_caption("Compiling");
+    run.phase = run.map ? BattleRun::Phase::Programs : BattleRun::Phase::MapCells;
+    return BattleStep::Began;
+}
+
+BattleStep lay_map_cell(BattleRun& run) {
+    if (!load_map_cell(run.b, run.map_load)) run.phase = BattleRun::Phase::Programs;
+    return BattleStep::MapCell;
+}
+
+BattleStep load_programs(BattleRun& run) {
+    Battle& b = run.b;
+    if (!run.map) run.map = finish_map_load(b, run.map_load);
+    b.port->set_load_caption("Compiling");
     refresh_battle_picture(b);
 
     for (int k = 1; k <= kMaxUnits; ++k) {
-        const Unit& u = s.unit(k);
+        const Unit& u = b.state.unit(k);
         if (u.pos_x != 0) paint_sprite(b, "start.bmp", u.pos_x, u.pos_y);
     }
-    port.show_debug_labels(b.settings.debug_display);
+    b.port->show_debug_labels(b.settings.debug_display);
 
     // Programs are read even after a failed or cancelled map load.
-    std::vector<std::shared_ptr<const DecodedAiFile>> program_files;
+    KeptFileStore& files = kept_file_store(b);
+    std::vector<std::shared_ptr<const DecodedAiFile>> program_files;  // alive while the programs load
     const ProgramLoadResult programs = load_ai_files(b, [&](const std::string& path) -> const DecodedAiFile& {
         return *program_files.emplace_back(kept_program(files, path));
     });
-    if (s.battle_running != 1) return load_outcome(b, map, programs);
-    run_battle(b);
+    if (b.state.battle_running != 1) return end_run(run, load_outcome(b, *run.map, programs));
+    start_of_battle(b);
+    run.phase = BattleRun::Phase::Passes;
+    return BattleStep::Programs;
+}
 
+BattleStep pass_or_finish(BattleRun& run) {
+    Battle& b = run.b;
+    if (b.state.battle_running == 1) {
+        play_pass(b, run.turns);
+        return BattleStep::Pass;
+    }
+    finish_battle(b);
     BattleOutcome outcome;
     outcome.stopped_by = b.stop_reason;
     outcome.result = b.stop_reason == StopReason::None ? BattleResult::Played : BattleResult::Stopped;
-    return outcome;
+    return end_run(run, outcome);
+}
+
+}  // namespace
+
+BattleStep step_battle(BattleRun& run) {
+    switch (run.phase) {
+    case BattleRun::Phase::Begin: return begin(run);
+    case BattleRun::Phase::MapCells: return lay_map_cell(run);
+    case BattleRun::Phase::Programs: return load_programs(run);
+    case BattleRun::Phase::Passes: return pass_or_finish(run);
+    case BattleRun::Phase::Over: break;
+    }
+    return BattleStep::Ended;
+}
+
+BattleOutcome start_battle(Battle& b) {
+    BattleRun run(b);
+    while (!run_over(run)) {
+        const BattleStep step = step_battle(run);
+        if (step == BattleStep::MapCell || step == BattleStep::Pass) b.port->yield();
+    }
+    return run.outcome;
 }
 
 }  // namespace cybrawl

@@ -12,7 +12,7 @@
 #include "base/numbers.h"
 #include "base/play_by_play.h"
 #include "battle/battle_results.h"
-#include "battle/battle_start.h"
+#include "battle/number_settings.h"
 #include "effects/missiles.h"
 
 namespace cybrawl {
@@ -41,22 +41,20 @@ void build_summary_header(Battle& b) {
                                                                                      : settings.map_file));
 }
 
-void start_of_battle(Battle& b) {
-    BattleState& s = b.state;
-    BattlePort& port = *b.port;
-
-    port.open_sound_effects();
-    request_sound(b, SoundRequest::CdStart);
-
+// Every unit's program starts from nothing: no variables, no open blocks, debug off.
+void reset_programs(Battle& b) {
     b.debug_watch.clear();
     for (int k = 1; k <= kMaxUnits; ++k) {
-        AiProgram& program = s.unit(k).program;
-        s.unit(k).debug_on = 0;
+        AiProgram& program = b.state.unit(k).program;
+        b.state.unit(k).debug_on = 0;
         for (std::string& v : program.variables) v.clear();
         for (std::string& entry : program.if_stack) entry.clear();
         program.if_depth = 0;
     }
+}
 
+void start_texts(Battle& b) {
+    BattleState& s = b.state;
     s.play_by_play.clear();
     b.summary_header.clear();
     b.results_block.clear();
@@ -69,9 +67,19 @@ void start_of_battle(Battle& b) {
     append_line(s.play_by_play, "");
     append_line(s.play_by_play, "Battle play by play:");
     append_line(s.play_by_play, kSeparator);
+}
 
-    port.load_battle_sprites();
+void show_labels(Battle& b) {
+    BattlePort& port = *b.port;
+    for (int k = 1; k <= kMaxUnits; ++k) port.show_status_label(k, true);
+    for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, true);
+    if (!b.settings.show_unit_names) {
+        for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, false);
+    }
+}
 
+void reset_units(Battle& b) {
+    BattleState& s = b.state;
     for (int k = 1; k <= kMaxUnits; ++k) {
         // Slots 1..9 get 41091..41099, slot 10 gets 41090.
         s.unit(k).iff_code = "4109" + std::to_string(k % 10);
@@ -85,13 +93,10 @@ void start_of_battle(Battle& b) {
         u.laying_mines = 0;
         u.shield_up = 0;
     }
+}
 
-    for (int k = 1; k <= kMaxUnits; ++k) port.show_status_label(k, true);
-    for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, true);
-    if (!b.settings.show_unit_names) {
-        for (int k = 1; k <= kMaxUnits; ++k) port.show_name_label(k, false);
-    }
-
+void arm_units(Battle& b) {
+    BattleState& s = b.state;
     int16_t ammo = setting_value(b.settings.starting_ammo).value_or(0);
     for (int k = 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
@@ -103,18 +108,19 @@ void start_of_battle(Battle& b) {
         u.program.program_counter = 1;
         u.ammo = ammo;
     }
+}
 
+// Slots past the battle list take no part: hidden, dry and dead.
+void retire_empty_slots(Battle& b) {
+    BattleState& s = b.state;
     for (int k = s.battle_list_count + 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
-        port.show_status_label(k, false);
-        port.show_name_label(k, false);
+        b.port->show_status_label(k, false);
+        b.port->show_name_label(k, false);
         u.fuel = 0;
         u.fuel_out_reported = 1;
         u.unit_dead = 1;
     }
-
-    b.pass_count = 0;
-    b.click_label_pass = -1;
 }
 
 // One unit's turn. A fault that escapes the called operation ends the turn, never the battle.
@@ -216,25 +222,41 @@ void update_status_labels(Battle& b) {
 
 }  // namespace
 
-void run_battle(Battle& b) {
+void start_of_battle(Battle& b) {
+    b.port->open_sound_effects();
+    request_sound(b, SoundRequest::CdStart);
+    reset_programs(b);
+    start_texts(b);
+    b.port->load_battle_sprites();
+    reset_units(b);
+    show_labels(b);
+    arm_units(b);
+    retire_empty_slots(b);
+    b.pass_count = 0;
+    b.click_label_pass = -1;
+}
+
+void play_pass(Battle& b, TurnLoop& loop) {
     BattleState& s = b.state;
+    // A turn may move current_unit on; the next turn follows the unit it left at.
+    for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, loop.cache, u);
+
+    count_pass(b);
+    if (++loop.fuel_burn_count == kPassesPerFuelBurn) {
+        burn_fuel(s);
+        loop.fuel_burn_count = 0;
+    }
+    test_end_conditions(s);
+    report_out_of_fuel(s);
+    if (b.port->shows_status()) update_status_labels(b);
+    if (b.settings.debug_display) b.port->pause(Pause::PassDelay);
+}
+
+void run_battle(Battle& b) {
     start_of_battle(b);
-    int fuel_burn_count = 0;
-    LanguageCache cache;  // what the interpreter learns of the programs, for this battle
-
-    while (s.battle_running == 1) {
-        // A turn may move current_unit on; the next turn follows the unit it left at.
-        for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, cache, u);
-
-        count_pass(b);
-        if (++fuel_burn_count == kPassesPerFuelBurn) {
-            burn_fuel(s);
-            fuel_burn_count = 0;
-        }
-        test_end_conditions(s);
-        report_out_of_fuel(s);
-        if (b.port->shows_status()) update_status_labels(b);
-        if (b.settings.debug_display) b.port->pause(Pause::PassDelay);
+    TurnLoop loop;
+    while (b.state.battle_running == 1) {
+        play_pass(b, loop);
         b.port->yield();
     }
     finish_battle(b);

@@ -1,6 +1,18 @@
 #pragma once
+#include "ai/language_cache.h"
 #include "base/battle.h"
 namespace cybrawl {
+// What the turn loop keeps from one pass to the next.
+struct TurnLoop {
+    int fuel_burn_count = 0;  // passes since fuel was last burnt
+    LanguageCache cache;      // what the interpreter learns of the programs, for this battle
+};
+
+// The turn loop in steps, for a caller that paces the passes itself: start_of_battle once, then
+// play_pass while battle_running is 1, then finish_battle (battle/battle_results.h).
+void start_of_battle(Battle& b);
+void play_pass(Battle& b, TurnLoop& loop);
+
 // Plays the battle pass by pass, then finishes it with the results.
 void run_battle(Battle& b);
 // A key on the battle picture (see `keys` in battle_port.h): every key beeps, Esc stops the battle.

@@ -1,6 +1,6 @@
 // The knock-out of a tournament: the queue of AI file names, the groups it hands out as battles
 // and the winners it takes back, plus the contest file's dated header. The window and the command
-// line both drive it; how a battle is played is theirs (battle/tournament_run.h runs them).
+// line both drive it; how a battle is played is theirs (contest/tournament_run.h runs them).
 #pragma once
 
 #include <array>

@@ -55,35 +55,11 @@ MapLoadResult load_battle_map(Battle& b) {
     });
 }
 
-MapLoadResult load_battle_map(Battle& b, const MapFileSource& source) {
+namespace {
+
+// The start order: the battle-list positions 1..n in the order the start cells take them.
+void draw_start_order(Battle& b, int n) {
     BattleState& s = b.state;
-
-    b.port->set_picture_background("grass.bmp");
-    b.port->show_screen(Screen::LoadSequence);
-    b.port->set_progress(0);
-    int progress = 0;
-    int frame = 3;
-    int step = 1;
-
-    // The built-in map never changes: it is read once per run.
-    static const MapText builtin_map = read_map_text(kBuiltinDefaultMap);
-    const MapText* chosen = &builtin_map;
-    MapFile kept_file;  // a map the caller read once for many battles (a ladder)
-    if (!b.settings.map_file.empty()) {
-        const std::string* kept = b.kept_files ? b.kept_files->map(b.settings.map_file) : nullptr;
-        if (kept) kept_file = MapFile{true, read_map_text(*kept), {}};
-        const MapFile& file = kept ? kept_file : source(resolve_path(b.working_folder, b.settings.map_file));
-        if (!file.ok) {
-            // Nothing was drawn or placed; the compile step counts on from here.
-            s.load_progress = 0;
-            return abandon_load(b, MapLoadStatus::Unreadable, file.error);
-        }
-        chosen = &file.map;
-    }
-    const MapText& map = *chosen;
-
-    // Never more draws than there are start-order slots, whatever the caller left in the count.
-    const int n = std::clamp<int>(s.battle_list_count, 0, kMaxUnits);
     s.next_start_slot = 1;
     s.start_order.fill(0);
     for (int filled = 0; filled < n;) {
@@ -92,53 +68,99 @@ MapLoadResult load_battle_map(Battle& b, const MapFileSource& source) {
             s.start_order.begin() + 1 + filled)
             s.start_order[++filled] = candidate;
     }
+}
 
-    const bool first_slot_used = !s.unit(1).unit_ai_file.empty();
-    for (int row = 0; row < kMapRows; ++row) {
-        for (int column = 0; column < kMapColumns; ++column) {
-            const double x = static_cast<double>(s.cell_w) * column;
-            const double y = static_cast<double>(s.cell_h) * row;
-            b.port->set_progress(++progress);
-            paint_sprite(b, "grass.bmp", x, y);
-            const int16_t heading = static_cast<int16_t>(b.rng.draw_1_to(4));
-            const char c = map.cell(row, column);
+void advance_animation(Battle& b, MapLoadSteps& load) {
+    if (++load.frame_step == 15) {
+        ++load.frame;
+        load.frame_step = 1;
+        if (load.frame == 13) load.frame = 1;
+    }
+    b.port->show_load_animation(kAnimationFrames[load.frame]);
+}
 
-            if (c == '0') {
-                const bool ring = on_outer_ring(row, column);
-                s.battle_grid.at(column, row) = ring ? kBarrierCell : kEmptyCell;
-                paint_sprite(b, ring ? "brick.bmp" : "grass.bmp", x, y);
-            }
-            if (s.next_start_slot <= n && first_slot_used && c == 'Z') {
-                Unit& u = s.unit(s.start_order[s.next_start_slot]);
-                u.pos_x = static_cast<int16_t>(s.cell_w * column);
-                u.pos_y = static_cast<int16_t>(s.cell_h * row);
-                u.heading = heading;
-                paint_sprite(b, "start.bmp", x, y);
-                ++s.next_start_slot;
-            }
-            for (const CodedObject& object : kObjects) {
-                if (c != object.code) continue;
-                s.battle_grid.at(column, row) = object.grid_value;
-                paint_sprite(b, object.picture, x, y);
-            }
-            // A start cell or a character outside the code table keeps its grid value.
+}  // namespace
 
-            if (++step == 15) {
-                ++frame;
-                step = 1;
-                if (frame == 13) frame = 1;
-            }
-            b.port->show_load_animation(kAnimationFrames[frame]);
-            b.port->yield();
+std::optional<MapLoadResult> begin_map_load(Battle& b, MapLoadSteps& load, const MapFileSource& source) {
+    BattleState& s = b.state;
+    b.port->set_picture_background("grass.bmp");
+    b.port->show_screen(Screen::LoadSequence);
+    b.port->set_progress(0);
+
+    // The built-in map never changes: it is read once per run.
+    static const MapText builtin_map = read_map_text(kBuiltinDefaultMap);
+    load.map = &builtin_map;
+    if (!b.settings.map_file.empty()) {
+        const std::string* kept = b.kept_files ? b.kept_files->map(b.settings.map_file) : nullptr;
+        if (kept) load.kept_file = MapFile{true, read_map_text(*kept), {}};
+        const MapFile& file = kept ? load.kept_file : source(resolve_path(b.working_folder, b.settings.map_file));
+        if (!file.ok) {
+            // Nothing was drawn or placed; the compile step counts on from here.
+            s.load_progress = 0;
+            return abandon_load(b, MapLoadStatus::Unreadable, file.error);
         }
+        load.map = &file.map;
     }
 
-    s.load_progress = static_cast<int16_t>(progress);
+    // Never more draws than there are start-order slots, whatever the caller left in the count.
+    load.units = std::clamp<int>(s.battle_list_count, 0, kMaxUnits);
+    draw_start_order(b, load.units);
+    load.first_slot_used = !s.unit(1).unit_ai_file.empty();
+    return std::nullopt;
+}
+
+bool load_map_cell(Battle& b, MapLoadSteps& load) {
+    BattleState& s = b.state;
+    const int row = load.next_cell / kMapColumns;
+    const int column = load.next_cell % kMapColumns;
+    const double x = static_cast<double>(s.cell_w) * column;
+    const double y = static_cast<double>(s.cell_h) * row;
+    b.port->set_progress(++load.progress);
+    paint_sprite(b, "grass.bmp", x, y);
+    const int16_t heading = static_cast<int16_t>(b.rng.draw_1_to(4));
+    const char c = load.map->cell(row, column);
+
+    if (c == '0') {
+        const bool ring = on_outer_ring(row, column);
+        s.battle_grid.at(column, row) = ring ? kBarrierCell : kEmptyCell;
+        paint_sprite(b, ring ? "brick.bmp" : "grass.bmp", x, y);
+    }
+    if (s.next_start_slot <= load.units && load.first_slot_used && c == 'Z') {
+        Unit& u = s.unit(s.start_order[s.next_start_slot]);
+        u.pos_x = static_cast<int16_t>(s.cell_w * column);
+        u.pos_y = static_cast<int16_t>(s.cell_h * row);
+        u.heading = heading;
+        paint_sprite(b, "start.bmp", x, y);
+        ++s.next_start_slot;
+    }
+    for (const CodedObject& object : kObjects) {
+        if (c != object.code) continue;
+        s.battle_grid.at(column, row) = object.grid_value;
+        paint_sprite(b, object.picture, x, y);
+    }
+    // A start cell or a character outside the code table keeps its grid value.
+
+    advance_animation(b, load);
+    return ++load.next_cell < kMapRows * kMapColumns;
+}
+
+MapLoadResult finish_map_load(Battle& b, const MapLoadSteps& load) {
+    b.state.load_progress = static_cast<int16_t>(load.progress);
     b.port->refresh_battle_picture();
 
     // The same starting value and weights as the map editor's writer; no checksum line counts as 0.
-    if (!checksum_holds(map)) return abandon_load(b, MapLoadStatus::CheckFailed, messages::kChecksumFailure);
+    if (!checksum_holds(*load.map)) return abandon_load(b, MapLoadStatus::CheckFailed, messages::kChecksumFailure);
     return {};
+}
+
+MapLoadResult load_battle_map(Battle& b, const MapFileSource& source) {
+    MapLoadSteps load;
+    if (std::optional<MapLoadResult> ended = begin_map_load(b, load, source)) return *ended;
+    for (bool more = true; more;) {
+        more = load_map_cell(b, load);
+        b.port->yield();
+    }
+    return finish_map_load(b, load);
 }
 
 }  // namespace cybrawl

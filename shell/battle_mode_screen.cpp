@@ -50,6 +50,12 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     speed_->setMinimumWidth(160);
     row->addWidget(speed_);
     row->addWidget(new QLabel("Fastest", speed_panel_));
+    connect(cancel_, &QPushButton::clicked, this, &BattleModeScreen::cancel_requested);
+    connect(pause_, &QPushButton::clicked, this, &BattleModeScreen::pause_requested);
+    connect(step_, &QPushButton::clicked, this, &BattleModeScreen::step_requested);
+    connect(debug_watch_, &QPushButton::clicked, this, &BattleModeScreen::debug_watch_requested);
+    connect(speed_, &QSlider::valueChanged, this, &BattleModeScreen::speed_changed);
+    connect(picture_->summary_button(), &QPushButton::clicked, this, &BattleModeScreen::summary_requested);
 }
 
 void BattleModeScreen::show_paused(bool paused) {

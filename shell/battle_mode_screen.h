@@ -36,6 +36,15 @@ public:
     QSlider* speed() const { return speed_; }
     static constexpr int kFastest = 10;
 
+signals:
+    void cancel_requested();
+    void pause_requested();
+    void step_requested();
+    void debug_watch_requested();
+    void speed_changed(int speed);
+    // "Battle Complete Click here to see Summary"
+    void summary_requested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

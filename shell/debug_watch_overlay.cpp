@@ -12,6 +12,8 @@ DebugWatchOverlay::DebugWatchOverlay(QWidget* parent) : QGroupBox("Debug Watch",
     text_ = make_fixed_pitch_text(this);
     print_ = new QPushButton("Print", this);
     cancel_ = new QPushButton("Cancel", this);
+    connect(print_, &QPushButton::clicked, this, &DebugWatchOverlay::print_requested);
+    connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void DebugWatchOverlay::set_text_geometry(const QRect& rect) {

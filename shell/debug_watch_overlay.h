@@ -22,6 +22,9 @@ public:
     QPushButton* print_button() const { return print_; }
     QPushButton* cancel_button() const { return cancel_; }
 
+signals:
+    void print_requested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -69,6 +69,9 @@ DevelopScreen::DevelopScreen(Battle& battle, QWidget* parent) : QGroupBox("Devel
         if (line.isValid()) code_->go_to_line(line.toInt());
     });
     show_problems();
+    connect(print_, &QPushButton::clicked, this, &DevelopScreen::print_requested);
+    connect(print_commands_, &QPushButton::clicked, this, &DevelopScreen::print_commands_requested);
+    connect(close_, &QPushButton::clicked, this, &DevelopScreen::close_requested);
 }
 
 QWidget* DevelopScreen::create_reference_column() {

@@ -64,6 +64,11 @@ public:
     QPushButton* save_button() const { return save_; }
     QPushButton* close_button() const { return close_; }
 
+signals:
+    void print_requested();
+    void print_commands_requested();
+    void close_requested();
+
 private:
     QWidget* create_reference_column();
     QWidget* create_file_row();

@@ -17,6 +17,8 @@ HelpOverlay::HelpOverlay(QWidget* parent) : QGroupBox("How to Play Cybrawl", par
     close_ = new QPushButton("Close", this);
     connect(how_to_play_, &QPushButton::clicked, this, [this] { show_page(kPlayingHelpFile); });
     connect(language_, &QPushButton::clicked, this, [this] { show_page(kLanguageHelpFile); });
+    connect(print_, &QPushButton::clicked, this, &HelpOverlay::print_requested);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void HelpOverlay::show_page(const QString& name) {

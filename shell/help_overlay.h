@@ -27,6 +27,9 @@ public:
     QPushButton* print_button() const { return print_; }
     QPushButton* close_button() const { return close_; }
 
+signals:
+    void print_requested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

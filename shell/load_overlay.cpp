@@ -26,6 +26,7 @@ LoadOverlay::LoadOverlay(QWidget* parent) : QGroupBox("Battle Map Load Sequence"
     progress_->setValue(0);
     progress_->setTextVisible(false);
     cancel_ = new QPushButton("Cancel", this);
+    connect(cancel_, &QPushButton::clicked, this, &LoadOverlay::cancel_requested);
 }
 
 void LoadOverlay::set_progress(int value) { progress_->setValue(qBound(0, value, progress_->maximum())); }

@@ -22,6 +22,9 @@ public:
     QLabel* caption() const { return caption_; }
     QPushButton* cancel_button() const { return cancel_; }
 
+signals:
+    void cancel_requested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     // Names typed on the setup screen and in file boxes are relative to the working folder.
     QDir::setCurrent(folder);
 
+    // The window ends the program itself once a battle running when it closed has ended.
+    QApplication::setQuitOnLastWindowClosed(false);
     cybrawl::shell::MainWindow window(folder);
     window.show();
     return app.exec();

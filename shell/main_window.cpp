@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>
@@ -23,6 +22,7 @@
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
 #include "battle/turn_loop.h"
+#include "shell/battle_driver.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
 #include "shell/code_editor.h"
@@ -40,6 +40,7 @@
 #include "shell/value_field.h"
 #include "shell/title_screen.h"
 #include "shell/tournament_panel.h"
+#include "shell/tournament_play.h"
 #include "shell/twips.h"
 
 namespace cybrawl::shell {
@@ -65,8 +66,10 @@ MainWindow::MainWindow(const QString& working_folder) : folder_(working_folder) 
     sound_.set_folder(folder_);
     port_ = std::make_unique<QtBattlePort>(*this);
     b_.port = port_.get();
+    driver_ = std::make_unique<BattleDriver>(b_, [this] { return port_->step_delay_ms(); });
     build();
-    connect_buttons();
+    connect_screens();
+    connect_battle_driver();
     start_up();
 }
 
@@ -95,6 +98,7 @@ void MainWindow::build() {
     help_->set_folder(folder_);
     debug_watch_ = new DebugWatchOverlay(this);
     tournament_ = new TournamentPanel(this);
+    tournament_play_ = new TournamentPlay(b_, *setup_, *driver_, this);
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
     map_editor_->show_message = [this](const QString& text) { show_message(text); };
@@ -105,7 +109,6 @@ void MainWindow::build() {
     scenarios_->on_saved = [this] { enter_setup(); };
     develop_->show_message = setup_->show_message;
     develop_->on_password_refused = [this] { show_main_screen(setup_); };
-    setup_->on_ai_file_clicked = [this](const QString& name) { develop_->set_file_name(name); };
     printing_.show_message = [this](const QString& text) { show_message(text); };
     setMinimumSize(twips_to_pixels(kMinimumWindowWidthTwips - kFrameWidthTwips),
                    twips_to_pixels(kMinimumWindowHeightTwips - kFrameHeightTwips));
@@ -164,102 +167,126 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::set_paused(bool paused) {
-    paused_ = paused;
-    step_requested_ = false;
+    driver_->set_paused(paused);
     battle_mode_->show_paused(paused);
 }
 
-void MainWindow::step_one_pass() {
-    if (paused_) step_requested_ = true;
-}
+bool MainWindow::paused() const { return driver_->paused(); }
+
+void MainWindow::step_one_pass() { driver_->step_one_pass(); }
 
 void MainWindow::end_of_pass() {
     battle_mode_->show_pass(b_.state.click_label);
     if (pass_hook) pass_hook();
-    while (paused_ && !step_requested_ && b_.state.battle_running == 1 && !closing_)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    step_requested_ = false;
 }
 
-void MainWindow::connect_buttons() {
-    connect(title_->start_button(), &QPushButton::clicked, this, &MainWindow::enter_setup);
+void MainWindow::connect_battle_driver() {
+    connect(driver_.get(), &BattleDriver::pass_played, this, &MainWindow::end_of_pass);
+    connect(driver_.get(), &BattleDriver::finished, this, [this](const BattleOutcome& outcome) {
+        if (tournament_play_->playing()) tournament_play_->battle_ended(outcome);
+        else battle_ended(outcome);
+    });
+    connect(driver_.get(), &BattleDriver::failed, this, [this](const QString& message) {
+        if (tournament_play_->playing()) {
+            tournament_play_->battle_ended(std::nullopt, message);
+            return;
+        }
+        show_message(message);
+        battle_ended(BattleOutcome{});
+    });
+    connect(tournament_play_, &TournamentPlay::ended, this, &MainWindow::tournament_ended);
+}
 
-    connect(setup_->start_button(), &QPushButton::clicked, this, &MainWindow::start_battle_clicked);
-    connect(setup_->develop_button(), &QPushButton::clicked, this, &MainWindow::program_unit_ai_clicked);
-    connect(setup_->last_summary_button(), &QPushButton::clicked, this, &MainWindow::show_summary);
-    connect(setup_->map_editor_button(), &QPushButton::clicked, this, &MainWindow::open_map_editor);
-    connect(setup_->tournament_button(), &QPushButton::clicked, this, [this] { show_overlay(tournament_); });
-    connect(setup_->help_button(), &QPushButton::clicked, this, [this] { show_overlay(help_); });
-    connect(setup_->exit_button(), &QPushButton::clicked, this, &QWidget::close);
+// Each screen says what its controls asked for; the window decides where that leads.
+void MainWindow::connect_screens() {
+    connect(title_, &TitleScreen::start_requested, this, &MainWindow::enter_setup);
+    connect_setup_screen();
+    connect_battle_mode_screen();
+    connect_summary_screen();
+    connect_editing_screens();
+    connect_overlays();
+}
 
-    connect(battle_mode_->cancel_button(), &QPushButton::clicked, this, [this] { stop_battle(b_, StopReason::CancelBattle); });
+void MainWindow::connect_setup_screen() {
+    connect(setup_, &SetupScreen::start_requested, this, &MainWindow::start_battle_clicked);
+    connect(setup_, &SetupScreen::develop_requested, this, &MainWindow::program_unit_ai_clicked);
+    connect(setup_, &SetupScreen::last_summary_requested, this, &MainWindow::show_summary);
+    connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
+    connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
+    connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
+    connect(setup_, &SetupScreen::exit_requested, this, &QWidget::close);
+    connect(setup_, &SetupScreen::ai_file_clicked, develop_, &DevelopScreen::set_file_name);
+}
+
+void MainWindow::connect_battle_mode_screen() {
+    connect(battle_mode_, &BattleModeScreen::cancel_requested, this, [this] { stop_battle(b_, StopReason::CancelBattle); });
     battle_mode_->picture()->on_key = [this](int key, bool character) {
-        if (key == keys::kSpace && b_.state.battle_running == 1) set_paused(!paused_);
+        if (key == keys::kSpace && b_.state.battle_running == 1) set_paused(!paused());
         else battle_picture_key(b_, key, character);
     };
-    connect(battle_mode_->pause_button(), &QPushButton::clicked, this, [this] { set_paused(!paused_); });
-    connect(battle_mode_->step_button(), &QPushButton::clicked, this, &MainWindow::step_one_pass);
-    connect(battle_mode_->debug_watch_button(), &QPushButton::clicked, this, [this] { show_overlay(debug_watch_); });
-    connect(battle_mode_->speed(), &QSlider::valueChanged, this,
+    connect(battle_mode_, &BattleModeScreen::pause_requested, this, [this] { set_paused(!paused()); });
+    connect(battle_mode_, &BattleModeScreen::step_requested, this, &MainWindow::step_one_pass);
+    connect(battle_mode_, &BattleModeScreen::debug_watch_requested, this, [this] { show_overlay(debug_watch_); });
+    connect(battle_mode_, &BattleModeScreen::speed_changed, this,
             [this](int speed) { write_number_file(QDir(folder_).filePath(kSpeedFileName), speed); });
-    connect(battle_mode_->picture()->summary_button(), &QPushButton::clicked, this, &MainWindow::leave_finished_battle);
+    connect(battle_mode_, &BattleModeScreen::summary_requested, this, &MainWindow::leave_finished_battle);
+}
 
-    connect(summary_->close_button(), &QPushButton::clicked, this, [this] { show_main_screen(setup_); });
-    connect(summary_->save_button(), &QPushButton::clicked, this, &MainWindow::save_summary_clicked);
-    connect(summary_->print_button(), &QPushButton::clicked, this,
+void MainWindow::connect_summary_screen() {
+    connect(summary_, &SummaryScreen::close_requested, this, [this] { show_main_screen(setup_); });
+    connect(summary_, &SummaryScreen::save_requested, this, &MainWindow::save_summary_clicked);
+    connect(summary_, &SummaryScreen::print_requested, this,
             [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
-    connect(debug_watch_->print_button(), &QPushButton::clicked, this,
-            [this] { printing_.print_text(TextPrintout::DebugWatch, b_.debug_watch); });
-    connect(tournament_->print_button(), &QPushButton::clicked, this,
-            [this] { printing_.print_text(TextPrintout::TournamentSummary, b_.tournament_summary_text); });
-    connect(develop_->print_button(), &QPushButton::clicked, this, [this] {
+    connect(summary_, &SummaryScreen::debug_watch_requested, this, [this] { show_overlay(debug_watch_); });
+    connect(summary_, &SummaryScreen::file_name_changed, this,
+            [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
+}
+
+void MainWindow::connect_editing_screens() {
+    connect(develop_, &DevelopScreen::print_requested, this, [this] {
         // The code as the editor shows it, in the game's 8-bit text with its line ends.
         QString code = develop_->code()->toPlainText();
         code.replace("\n", "\r\n");
         printing_.print_text(TextPrintout::AiFile, code.toLatin1().toStdString(),
                              develop_->file_box()->text().toLatin1().toStdString());
     });
-    connect(develop_->print_commands_button(), &QPushButton::clicked, this,
+    connect(develop_, &DevelopScreen::print_commands_requested, this,
             [this] { printing_.print_rich_text(develop_->reference()); });
-    connect(help_->print_button(), &QPushButton::clicked, this, [this] { printing_.print_rich_text(help_->viewer()); });
-    connect(summary_->debug_watch_button(), &QPushButton::clicked, this, [this] { show_overlay(debug_watch_); });
-    connect(summary_->file_box(), &QLineEdit::textChanged, this,
-            [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
-
-    connect(develop_->close_button(), &QPushButton::clicked, this, [this] {
+    connect(develop_, &DevelopScreen::close_requested, this, [this] {
         show_main_screen(setup_);
         enter_setup();
     });
-    connect(map_editor_->close_button(), &QPushButton::clicked, this, [this] {
+    connect(map_editor_, &MapEditorScreen::close_requested, this, [this] {
         map_editor_->hide();
         enter_setup();
         map_editor_open_ = false;
         layout_screens();  // a resize while the editor was open is applied now
     });
     // "Clear Map" opens the default map and leaves the map box on it.
-    connect(map_editor_->clear_map_button(), &QPushButton::clicked, this, [this] {
+    connect(map_editor_, &MapEditorScreen::clear_map_requested, this, [this] {
         setup_->map_box()->setText(kDefaultMapName);
         map_editor_->open(kDefaultMapName);
     });
-    connect(load_->cancel_button(), &QPushButton::clicked, this, [this] {
+}
+
+void MainWindow::connect_overlays() {
+    connect(load_, &LoadOverlay::cancel_requested, this, [this] {
         stop_battle(b_, StopReason::CancelLoad);
         enter_setup();
     });
-    connect(debug_watch_->cancel_button(), &QPushButton::clicked, debug_watch_, &QWidget::hide);
-    connect(help_->close_button(), &QPushButton::clicked, help_, &QWidget::hide);
-    connect_tournament_panel();
-}
-
-void MainWindow::connect_tournament_panel() {
-    connect(tournament_->cancel_button(), &QPushButton::clicked, tournament_, &QWidget::hide);
-    connect(tournament_->start_button(), &QPushButton::clicked, this, &MainWindow::start_tournament_clicked);
+    connect(debug_watch_, &DebugWatchOverlay::print_requested, this,
+            [this] { printing_.print_text(TextPrintout::DebugWatch, b_.debug_watch); });
+    connect(help_, &HelpOverlay::print_requested, this, [this] { printing_.print_rich_text(help_->viewer()); });
+    connect(tournament_, &TournamentPanel::print_requested, this,
+            [this] { printing_.print_text(TextPrintout::TournamentSummary, b_.tournament_summary_text); });
+    connect(tournament_, &TournamentPanel::start_requested, this, &MainWindow::start_tournament_clicked);
     // A click (not the initial check) locks the starting ammo while summaries are saved.
-    connect(tournament_->save_box(), &QCheckBox::clicked, this, [this](bool checked) {
+    connect(tournament_, &TournamentPanel::save_clicked, this, [this](bool checked) {
         setup_->ammo()->box()->setEnabled(!checked);
         setup_->ammo()->bar()->setEnabled(!checked);
     });
-    connect(tournament_->save_box(), &QCheckBox::toggled, this, [this](bool on) { b_.settings.save_tournament_summaries = on; });
-    connect(tournament_->file_box(), &QLineEdit::textChanged, this,
+    connect(tournament_, &TournamentPanel::save_toggled, this, [this](bool on) { b_.settings.save_tournament_summaries = on; });
+    connect(tournament_, &TournamentPanel::file_name_changed, this,
             [this](const QString& name) { b_.settings.tournament_file = file_name_bytes(name); });
 }
 
@@ -361,19 +388,23 @@ void MainWindow::save_summary_clicked() {
 }
 
 void MainWindow::start_battle_clicked() {
-    // A battle whose load was cancelled is still finishing below this handler.
+    // A battle whose load was cancelled may still be running out its cells.
     if (battle_active_) return;
     battle_active_ = true;
     setup_->show_start_note({});
-    const BattleOutcome outcome = cybrawl::start_battle(b_);
+    driver_->start();
+}
+
+void MainWindow::battle_ended(const BattleOutcome& outcome) {
     battle_active_ = false;
     set_paused(false);
     if (outcome.result == BattleResult::NotStarted) setup_->show_start_note(missing_value_note(outcome.setting));
     if (closing_) {
         QCoreApplication::quit();
-        return;
+    } else {
+        layout_screens();  // a resize during the battle is applied now
     }
-    layout_screens();  // a resize during the battle is applied now
+    emit battle_finished();
 }
 
 void MainWindow::show_message(const QString& text) {
@@ -386,12 +417,13 @@ void MainWindow::show_message(const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A battle on the stack stops at the end of its pass (a map load runs out its cells without
-    // waiting); the handler that started it then ends the program.
+    // A running battle stops at the end of its pass (a map load runs out its cells without
+    // waiting); its end then ends the program.
     closing_ = true;
     stop_battle(b_, StopReason::CloseWindow);
     sound_.close_sound();
     event->accept();
+    if (!battle_active_) QCoreApplication::quit();
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) { layout_screens(); }

@@ -1,6 +1,6 @@
 // The game's one window: it owns the Battle for the whole run, the six main screens and the four
-// overlays, and moves between them. A battle runs inside the "Start Battle Simulation!" handler
-// and reaches the window only through the port.
+// overlays, and moves between them. A battle runs from the event loop (BattleDriver) and reaches
+// the window only through the port.
 #pragma once
 
 #include <QString>
@@ -10,14 +10,20 @@
 #include <memory>
 
 #include "base/battle.h"
+#include "battle/battle_outcome.h"
 #include "shell/picture_library.h"
 #include "shell/printing.h"
 #include "shell/sound_player.h"
 
 class QLabel;
 
+namespace cybrawl {
+enum class KnockOutEnd;
+}
+
 namespace cybrawl::shell {
 
+class BattleDriver;
 class BattleModeScreen;
 class DebugWatchOverlay;
 class DevelopScreen;
@@ -30,6 +36,7 @@ class SetupScreen;
 class SummaryScreen;
 class TitleScreen;
 class TournamentPanel;
+class TournamentPlay;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -77,15 +84,18 @@ public:
 
     // Pausing a running battle (beyond the original): the battle waits at the end of its pass.
     void set_paused(bool paused);
-    bool paused() const { return paused_; }
+    bool paused() const;
     void step_one_pass();
-    // Called by the port at the end of every pass: shows the pass and holds while paused.
-    void end_of_pass();
     // Runs at the end of every pass, before any pause (the screenshot tool stops a battle here).
     std::function<void()> pass_hook;
 
+    // From "Start Battle Simulation!" or "Start Tournament Battle" until battle_finished.
     bool battle_active() const { return battle_active_; }
     bool closing() const { return closing_; }
+
+signals:
+    // A battle, or a tournament's last battle, has ended and the window has shown what came of it.
+    void battle_finished();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -95,10 +105,19 @@ protected:
 
 private:
     void build();
-    void connect_buttons();
+    void connect_screens();
+    void connect_setup_screen();
+    void connect_battle_mode_screen();
+    void connect_summary_screen();
+    void connect_editing_screens();
+    void connect_overlays();
+    void connect_battle_driver();
+    void end_of_pass();
+    void battle_ended(const BattleOutcome& outcome);
+    void tournament_ended(KnockOutEnd end);
+    void show_tournament_summary();
     void start_up();
     void layout_screens();
-    void connect_tournament_panel();
     void keep_setup_whole();
     void disable_covered_screens();
 
@@ -108,6 +127,7 @@ private:
     SoundPlayer sound_;
     Printing printing_{this, folder_};
     std::unique_ptr<QtBattlePort> port_;
+    std::unique_ptr<BattleDriver> driver_;  // after b_, so it goes first
 
     QLabel* background_ = nullptr;
     QImage background_image_;
@@ -122,12 +142,11 @@ private:
     HelpOverlay* help_ = nullptr;
     DebugWatchOverlay* debug_watch_ = nullptr;
     TournamentPanel* tournament_ = nullptr;
+    TournamentPlay* tournament_play_ = nullptr;
 
-    bool battle_active_ = false;  // inside the "Start Battle Simulation!" or the tournament's handler
+    bool battle_active_ = false;
     bool map_editor_open_ = false;
     bool closing_ = false;
-    bool paused_ = false;
-    bool step_requested_ = false;
     int setup_width_ = 0;  // pixels; the setup screen's design width or its layout's minimum
 };
 

@@ -36,6 +36,8 @@ MapEditorScreen::MapEditorScreen(Battle& battle, PictureLibrary& pictures, QWidg
     create_palette();
     connect_controls();
     palette_->hide();
+    connect(close_, &QPushButton::clicked, this, &MapEditorScreen::close_requested);
+    connect(clear_map_, &QPushButton::clicked, this, &MapEditorScreen::clear_map_requested);
 }
 
 void MapEditorScreen::create_canvas() {

@@ -56,6 +56,10 @@ public:
     QPushButton* close_button() const { return close_; }
     QPushButton* clear_button() const { return clear_; }
 
+signals:
+    void close_requested();
+    void clear_map_requested();
+
 private:
     void create_canvas();
     void create_palette();

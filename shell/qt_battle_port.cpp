@@ -1,7 +1,6 @@
 #include "shell/qt_battle_port.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QSlider>
 #include <QThread>
 
@@ -135,19 +134,6 @@ void QtBattlePort::pause(Pause kind) {
     if (ms <= 0) return;
     window_.battle_mode_screen()->picture()->repaint_now();
     QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-// One pass of the battle or one cell of the map load takes at least its paced time; the rest of
-// it is spent waiting before the window's events are served.
-void QtBattlePort::yield() {
-    const int ms = delay_ms(loading_ ? Pacing::kMapCellMs : Pacing::kPassMs);
-    if (ms > 0 && since_yield_.isValid()) {
-        const qint64 left = ms - since_yield_.elapsed();
-        if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
-    }
-    QCoreApplication::processEvents();
-    if (!loading_) window_.end_of_pass();
-    since_yield_.restart();
 }
 
 void QtBattlePort::message_box(std::string_view text) { window_.show_message(text_of(text)); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 
 #include "base/battle_port.h"
 
@@ -11,7 +10,8 @@ namespace cybrawl::shell {
 
 class MainWindow;
 
-// Real pauses at the original pacing; the speed control scales them down to nothing.
+// Real pauses at the original pacing; the speed control scales them down to nothing. A pass and a
+// map cell are paced by the battle's driver, the effects by the port's own short waits.
 struct Pacing {
     static constexpr int kScanFlashMs = 40;
     static constexpr int kBlastMs = 60;
@@ -50,18 +50,18 @@ public:
     void close_sound() override;
 
     void pause(Pause kind) override;
-    void yield() override;
     void message_box(std::string_view text) override;
     void beep() override;
     void set_caption(std::string_view caption) override;
 
-    // Milliseconds a pause or a yield waits at the current speed; 0 when closing.
+    // Milliseconds a pause or a step waits at the current speed; 0 when closing.
     int delay_ms(int original_ms) const;
+    // What the battle's next step should take: a map cell while the load screen shows, else a pass.
+    int step_delay_ms() const { return delay_ms(loading_ ? Pacing::kMapCellMs : Pacing::kPassMs); }
 
 private:
     MainWindow& window_;
     bool loading_ = false;  // between the load screen's showing and hiding
-    QElapsedTimer since_yield_;
 };
 
 // Colour `index` of the standard 16-colour palette (12 = light red).

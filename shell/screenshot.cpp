@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,10 +40,10 @@ constexpr int kMisspeltTutorLine = 27;  // "move forward", from 0
 
 void fill_battle_list(MainWindow& w) {
     SetupScreen* setup = w.setup_screen();
+    const QStringList files = setup->ai_files()->stringList();
     for (const char* name : kBattleFiles) {
-        const auto& paths = setup->ai_file_paths();
-        for (int row = 0; row < static_cast<int>(paths.size()); ++row)
-            if (paths[row] == name) setup->add_listed_file(row);
+        const qsizetype row = files.indexOf(name);
+        if (row >= 0) setup->add_listed_file(static_cast<int>(row));
     }
     setup->map_box()->setText("DEFAULT.DAT");
 }
@@ -60,7 +62,11 @@ void play_fixed_battle(MainWindow& w, int stop_at_pass, const std::function<void
         if (at_pass) at_pass();
         stop_battle(w.battle(), StopReason::CancelBattle);
     };
+    // The battle runs from the event loop; this one waits for its end.
+    QEventLoop until_finished;
+    QObject::connect(&w, &MainWindow::battle_finished, &until_finished, &QEventLoop::quit);
     w.start_battle_clicked();
+    if (w.battle_active()) until_finished.exec();
     w.pass_hook = nullptr;
 }
 

@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
@@ -61,6 +63,15 @@ QLabel* hint(const QString& text, QWidget* parent) {
 
 bool is_blank(const QString& text) { return trim_spaces(text.toStdString()).empty(); }
 
+// A list of file names as a view of its model; a name is chosen by a click, never edited.
+QListView* file_view(QStringListModel* files, QWidget* parent) {
+    auto* view = new QListView(parent);
+    view->setModel(files);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setUniformItemSizes(true);
+    return view;
+}
+
 // Tests and the other screens find the controls by these names.
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -71,8 +82,12 @@ W* named(W* widget, const char* name) {
 }  // namespace
 
 SetupScreen::SetupScreen(Battle& battle, QWidget* parent) : QGroupBox("Battle Setup", parent), b_(battle) {
+    ai_files_ = new QStringListModel(this);
+    map_files_ = new QStringListModel(this);
     build();
     connect_settings();
+    connect_lists();
+    connect_buttons();
     start_->setEnabled(false);
 }
 
@@ -101,7 +116,7 @@ void SetupScreen::create_file_lists(QGridLayout* grid) {
     files_column->setSpacing(2);
     files_column->addWidget(heading("AI files", this));
     files_column->addWidget(hint("Double Click on file to add to battle list", this));
-    ai_list_ = named(new QListWidget(this), "ai_list");
+    ai_list_ = named(file_view(ai_files_, this), "ai_list");
     ai_list_->installEventFilter(this);
     files_column->addWidget(ai_list_, 1);
     add_file_ = named(new QPushButton("Add AI file not in list to battle", this), "add_file_button");
@@ -121,7 +136,7 @@ void SetupScreen::create_file_lists(QGridLayout* grid) {
     auto* map_column = new QVBoxLayout;
     map_column->setSpacing(2);
     map_column->addWidget(heading("Battle Map", this));
-    map_list_ = named(new QListWidget(this), "map_list");
+    map_list_ = named(file_view(map_files_, this), "map_list");
     map_column->addWidget(map_list_, 1);
     map_box_ = named(new QLineEdit(this), "map_box");
     map_column->addWidget(map_box_);
@@ -251,7 +266,7 @@ bool SetupScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ai_list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            add_listed_file(ai_list_->currentRow());
+            add_listed_file(ai_list_->currentIndex().row());
             return true;
         }
     }
@@ -294,46 +309,51 @@ void SetupScreen::connect_settings() {
     connect(names_, &QCheckBox::clicked, this, [this] { option_clicked(names_, "name.dat"); });
     connect(snapshot_, &QCheckBox::clicked, this, [this] { option_clicked(snapshot_, "map.dat"); });
 
-    connect(ai_list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { add_listed_file(ai_list_->row(item)); });
-    connect(ai_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = ai_list_->row(item);
-        if (on_ai_file_clicked && row >= 0 && row < static_cast<int>(ai_file_paths_.size()))
-            on_ai_file_clicked(ai_file_paths_[row]);
+}
+
+void SetupScreen::connect_lists() {
+    connect(ai_list_, &QListView::doubleClicked, this, [this](const QModelIndex& index) { add_listed_file(index.row()); });
+    connect(ai_list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit ai_file_clicked(index.data().toString());
     });
     connect(battle_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         debug_unit_->setText(QString::number(battle_list_->row(item) + 1));
     });
-    connect(map_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = map_list_->row(item);
-        if (row >= 0 && row < static_cast<int>(map_file_paths_.size())) map_box_->setText(map_file_paths_[row]);
+    connect(map_list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) map_box_->setText(index.data().toString());
     });
     connect(add_file_, &QPushButton::clicked, this, &SetupScreen::add_file_from_dialog);
     connect(clear_, &QPushButton::clicked, this, &SetupScreen::clear_battle_list);
     connect(locate_map_, &QPushButton::clicked, this, &SetupScreen::locate_map_file);
 }
 
-void SetupScreen::fill_list(QListWidget* list, std::vector<QString>& paths, const QString& pattern, bool as_listed,
-                            QString* first_found) {
-    list->clear();
-    paths.clear();
+void SetupScreen::connect_buttons() {
+    connect(start_, &QPushButton::clicked, this, &SetupScreen::start_requested);
+    connect(develop_, &QPushButton::clicked, this, &SetupScreen::develop_requested);
+    connect(last_summary_, &QPushButton::clicked, this, &SetupScreen::last_summary_requested);
+    connect(map_editor_, &QPushButton::clicked, this, &SetupScreen::map_editor_requested);
+    connect(tournament_, &QPushButton::clicked, this, &SetupScreen::tournament_requested);
+    connect(help_, &QPushButton::clicked, this, &SetupScreen::help_requested);
+    connect(exit_, &QPushButton::clicked, this, &SetupScreen::exit_requested);
+}
+
+void SetupScreen::fill_list(QStringListModel* files, const QString& pattern, bool as_listed, QString* first_found) {
     const QDir dir(folder_.isEmpty() ? QString(".") : folder_);
     QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (names.size() > kMaxListedFiles) names = names.mid(0, kMaxListedFiles);
     if (first_found) *first_found = names.isEmpty() ? QString() : names.first();
-    for (const QString& name : names) {
-        const QString shown = as_listed ? name : name.toUpper();
-        list->addItem(shown);
-        paths.push_back(shown);
+    if (!as_listed) {
+        for (QString& name : names) name = name.toUpper();
     }
-    list->addItem(QString());
-    paths.emplace_back();
+    names << QString();
+    files->setStringList(names);
 }
 
 void SetupScreen::refresh_lists(bool as_listed) {
-    fill_list(ai_list_, ai_file_paths_, "*.ai", as_listed, nullptr);
+    fill_list(ai_files_, "*.ai", as_listed, nullptr);
     if (as_listed) return;
     QString first_map;
-    fill_list(map_list_, map_file_paths_, "*.map", false, &first_map);
+    fill_list(map_files_, "*.map", false, &first_map);
     if (is_blank(map_box_->text())) map_box_->setText(first_map);
 }
 
@@ -356,8 +376,9 @@ void SetupScreen::show_battle_list() {
 }
 
 void SetupScreen::add_listed_file(int row) {
-    if (row < 0 || row >= static_cast<int>(ai_file_paths_.size())) return;
-    const QString name = ai_file_paths_[row];
+    const QModelIndex index = ai_files_->index(row);
+    if (!index.isValid()) return;
+    const QString name = index.data().toString();
     if (is_blank(name)) return;
     add_to_battle_list(name);
 }

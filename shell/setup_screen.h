@@ -1,14 +1,15 @@
 // "Battle Setup": the AI file, battle and map lists, the three value fields, the options and the
-// buttons that lead to every other screen. The battle list and the settings it assembles live in
-// the Battle the window owns; the controls write them as they change, and the battle list widget
-// only shows the core's list. Every control has an object name for findChild.
+// buttons that lead to every other screen (it says which was pressed by its signals). The battle
+// list and the settings it assembles live in the Battle the window owns; the controls write them
+// as they change, and the battle list widget only shows the core's list. The AI file and map
+// lists are views of the working folder's files, each name as the battle opens it. Every control
+// has an object name for findChild.
 #pragma once
 
 #include <QGroupBox>
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 #include "base/battle.h"
 #include "battle/battle_outcome.h"
@@ -17,8 +18,10 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
+class QStringListModel;
 
 namespace cybrawl::shell {
 
@@ -46,12 +49,13 @@ public:
     // Hooks: a file dialog (caption, filter) -> chosen name, and the message box.
     std::function<QString(const QString&, const QString&)> choose_file;
     std::function<void(const QString&)> show_message;
-    // A click on an AI file hands its name to Develop Mode.
-    std::function<void(const QString&)> on_ai_file_clicked;
 
-    QListWidget* ai_list() const { return ai_list_; }
+    // The folder's AI files and maps, each row the name the battle opens; the last row is blank.
+    QStringListModel* ai_files() const { return ai_files_; }
+    QStringListModel* map_files() const { return map_files_; }
+    QListView* ai_list() const { return ai_list_; }
     QListWidget* battle_list() const { return battle_list_; }
-    QListWidget* map_list() const { return map_list_; }
+    QListView* map_list() const { return map_list_; }
     QListWidget* scenario_list() const { return scenario_list_; }
     QLineEdit* map_box() const { return map_box_; }
     ValueField* ammo() const { return ammo_; }
@@ -65,8 +69,6 @@ public:
     QPushButton* create_scenario_button() const { return create_scenario_; }
     QPushButton* help_button() const { return help_; }
     QPushButton* exit_button() const { return exit_; }
-    const std::vector<QString>& ai_file_paths() const { return ai_file_paths_; }
-    const std::vector<QString>& map_file_paths() const { return map_file_paths_; }
 
     // The battle list as the core holds it, one row per entry: "N NAME".
     void show_battle_list();
@@ -74,6 +76,17 @@ public:
     // The note beside "Start Battle Simulation!" when a value kept the battle from starting.
     void show_start_note(const QString& note);
     QLabel* start_note() const { return start_note_; }
+
+signals:
+    void start_requested();
+    void develop_requested();
+    void last_summary_requested();
+    void map_editor_requested();
+    void tournament_requested();
+    void help_requested();
+    void exit_requested();
+    // A click on an AI file: its name, for Develop Mode.
+    void ai_file_clicked(const QString& name);
 
 protected:
     // Enter in the AI file list adds the current file, as a double click does.
@@ -88,20 +101,21 @@ private:
     void create_password_row(QGridLayout* grid);
     void create_buttons(QGridLayout* grid);
     void connect_settings();
+    void connect_lists();
+    void connect_buttons();
     void add_to_battle_list(const QString& name);
-    void fill_list(QListWidget* list, std::vector<QString>& paths, const QString& pattern, bool as_listed,
-                   QString* first_found);
+    void fill_list(QStringListModel* files, const QString& pattern, bool as_listed, QString* first_found);
     void option_clicked(QCheckBox* box, const char* file_name);
     void apply_option_file(QCheckBox* box, const char* file_name);
 
     Battle& b_;
     QString folder_;
-    std::vector<QString> ai_file_paths_;
-    std::vector<QString> map_file_paths_;
 
-    QListWidget* ai_list_ = nullptr;
+    QStringListModel* ai_files_ = nullptr;
+    QStringListModel* map_files_ = nullptr;
+    QListView* ai_list_ = nullptr;
     QListWidget* battle_list_ = nullptr;
-    QListWidget* map_list_ = nullptr;
+    QListView* map_list_ = nullptr;
     QListWidget* scenario_list_ = nullptr;
     QLineEdit* map_box_ = nullptr;
     ValueField* ammo_ = nullptr;

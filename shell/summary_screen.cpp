@@ -49,6 +49,11 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     row->addStretch();
     row->addWidget(debug_watch_);
     row->addWidget(close_);
+    connect(save_, &QPushButton::clicked, this, &SummaryScreen::save_requested);
+    connect(print_, &QPushButton::clicked, this, &SummaryScreen::print_requested);
+    connect(close_, &QPushButton::clicked, this, &SummaryScreen::close_requested);
+    connect(debug_watch_, &QPushButton::clicked, this, &SummaryScreen::debug_watch_requested);
+    connect(file_box_, &QLineEdit::textChanged, this, &SummaryScreen::file_name_changed);
 }
 
 void SummaryScreen::set_text_geometry(const QRect& rect) {

@@ -36,6 +36,13 @@ public:
     QPushButton* close_button() const { return close_; }
     QPushButton* debug_watch_button() const { return debug_watch_; }
 
+signals:
+    void save_requested();
+    void print_requested();
+    void close_requested();
+    void debug_watch_requested();
+    void file_name_changed(const QString& name);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -37,6 +37,7 @@ TitleScreen::TitleScreen(QWidget* parent) : QGroupBox("Cybrawl", parent) {
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     start_->setFont(f);
+    connect(start_, &QPushButton::clicked, this, &TitleScreen::start_requested);
 }
 
 void TitleScreen::load_pictures(PictureLibrary& pictures) {

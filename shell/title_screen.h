@@ -21,6 +21,9 @@ public:
 
     QPushButton* start_button() const { return start_; }
 
+signals:
+    void start_requested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -27,6 +27,12 @@ TournamentPanel::TournamentPanel(QWidget* parent) : QGroupBox("Tournament Mode",
     create_summary_text();
     column->addWidget(summary_caption_);
     column->addWidget(summary_, 1);
+    connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(start_, &QPushButton::clicked, this, &TournamentPanel::start_requested);
+    connect(print_, &QPushButton::clicked, this, &TournamentPanel::print_requested);
+    connect(save_, &QCheckBox::clicked, this, &TournamentPanel::save_clicked);
+    connect(save_, &QCheckBox::toggled, this, &TournamentPanel::save_toggled);
+    connect(file_, &QLineEdit::textChanged, this, &TournamentPanel::file_name_changed);
 }
 
 QLayout* TournamentPanel::create_summary_file_row() {

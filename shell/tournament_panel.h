@@ -36,6 +36,14 @@ public:
     QPushButton* start_button() const { return start_; }
     QPlainTextEdit* summary_text() const { return summary_; }
 
+signals:
+    void start_requested();
+    void print_requested();
+    // A click (not the initial check) on "save summaries", and every change of it.
+    void save_clicked(bool checked);
+    void save_toggled(bool on);
+    void file_name_changed(const QString& name);
+
 private:
     QLayout* create_summary_file_row();
     QLayout* create_group_size_row();

@@ -1,15 +1,12 @@
-// "Start Tournament Battle": the knock-out of the core, its battles played one after another on
-// the Battle Mode screen in the window's own Battle, so they are drawn, paced and cancelled as
-// any battle is.
-#include <QCoreApplication>
+#include "shell/tournament_play.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "base/calendar_time.h"
-#include "battle/battle_start.h"
 #include "battle/headless_battle.h"
 #include "contest/tournament.h"
-#include "contest/tournament_run.h"
+#include "shell/battle_driver.h"
 #include "shell/main_window.h"
 #include "shell/setup_screen.h"
 #include "shell/tournament_panel.h"
@@ -20,21 +17,47 @@ namespace {
 
 QString text_of(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Plays the knock-out; returns the message that ends it early, or nothing.
-QString play_knock_out(Battle& b, SetupScreen& setup, KnockOut& ko) {
-    const BattlePlayer play = [&b, &setup](const TournamentBattle& battle) {
-        prepare_tournament_battle(b, battle.entries, battle.seed);
-        setup.show_battle_list();
-        return played_battle_of(b, cybrawl::start_battle(b));
-    };
-    // The battles have written their summaries and results themselves, in this order.
-    const BattleRecorder nothing_more = [](const TournamentBattle&, const PlayedBattle&, bool) {};
-    const KnockOutEnd end = run_knock_out(ko, 1, play, nothing_more);
-    return end == KnockOutEnd::QueueFull ? text_of(kQueueFullMessage) : QString();
-}
-
 }  // namespace
 
+TournamentPlay::TournamentPlay(Battle& b, SetupScreen& setup, BattleDriver& driver, QObject* parent)
+    : QObject(parent), b_(b), setup_(setup), driver_(driver) {}
+
+TournamentPlay::~TournamentPlay() = default;
+
+void TournamentPlay::start(std::unique_ptr<KnockOut> ko) {
+    ko_ = std::move(ko);
+    play_next();
+}
+
+void TournamentPlay::play_next() {
+    current_ = plan_next_battle(*ko_);
+    if (!current_) {
+        const KnockOutEnd end = ko_->end;
+        ko_.reset();
+        emit ended(end);
+        return;
+    }
+    prepare_tournament_battle(b_, current_->entries, current_->seed);
+    setup_.show_battle_list();
+    driver_.start();
+}
+
+// The battles write their summaries and results themselves; the knock-out takes back the winners.
+void TournamentPlay::battle_ended(const std::optional<BattleOutcome>& outcome, const QString& failure) {
+    if (!ko_ || !current_) return;
+    PlayedBattle played;
+    if (outcome) {
+        played = played_battle_of(b_, *outcome);
+    } else {
+        played.messages.push_back("Battle " + std::to_string(current_->number) + " failed: " +
+                                  failure.toStdString());
+    }
+    record_battle(*ko_, played);
+    // The next battle starts from the event loop, after whatever the last one left to be served.
+    QTimer::singleShot(0, this, &TournamentPlay::play_next);
+}
+
+// "Start Tournament Battle".
 void MainWindow::start_tournament_clicked() {
     if (battle_active_) return;
     setup_->clear_battle_list();
@@ -53,20 +76,29 @@ void MainWindow::start_tournament_clicked() {
         const std::string error = write_contest_header(b_.working_folder, calendar_now());
         if (!error.empty()) refusal = QString::fromStdString(error);
     }
-
-    if (refusal.isEmpty()) {
-        battle_active_ = true;
-        const QString ended_early = play_knock_out(b_, *setup_, *ko);
-        battle_active_ = false;
-        if (closing_) {
-            QCoreApplication::quit();
-            return;
-        }
-        if (!ended_early.isEmpty()) show_message(ended_early);
-        show_message(text_of(kTournamentComplete));
-    } else {
+    if (!refusal.isEmpty()) {
         show_message(refusal);
+        show_tournament_summary();
+        return;
     }
+    battle_active_ = true;
+    tournament_play_->start(std::move(ko));
+}
+
+void MainWindow::tournament_ended(KnockOutEnd end) {
+    battle_active_ = false;
+    if (closing_) {
+        QCoreApplication::quit();
+        emit battle_finished();
+        return;
+    }
+    if (end == KnockOutEnd::QueueFull) show_message(text_of(kQueueFullMessage));
+    show_message(text_of(kTournamentComplete));
+    show_tournament_summary();
+    emit battle_finished();
+}
+
+void MainWindow::show_tournament_summary() {
     enter_setup();
     tournament_->show_summary(b_.tournament_summary_text);
     show_overlay(tournament_);

@@ -1,11 +1,14 @@
 // Whole battles started from the setup screen at full speed: the load, the battle, the summary
-// button, the summary screen, saving it, the Debug Watch, and the ways a battle is cut short.
+// button, the summary screen, saving it, the Debug Watch, pausing and stepping, and the ways a
+// battle is cut short. Every battle runs from the event loop while the test waits.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 
@@ -33,11 +36,13 @@ private slots:
     void a_stopped_load_plays_no_battle_data();
     void a_running_battle_stops_on_request();
     void a_running_battle_stops_on_request_data();
+    void a_paused_battle_moves_one_pass_per_step();
 
 private:
-    // Starts a battle of two samples on `map` and returns when the handler does.
+    // Starts a battle of two samples on `map` and returns when it has ended.
     void start(const QString& map);
-    // Runs `action` once, at the first yield of the running battle (after the map load).
+    void fill_battle_list(const QString& map);
+    // Runs `action` once, from the event loop between two passes of the running battle.
     void during_battle(std::function<void()> action);
 
     Game* game = nullptr;
@@ -60,22 +65,28 @@ void BattleTest::cleanup() {
     game = nullptr;
 }
 
-void BattleTest::start(const QString& map) {
+void BattleTest::fill_battle_list(const QString& map) {
     SetupScreen* setup = w->setup_screen();
     QCOMPARE(item_texts(setup->ai_list()), QStringList({"HUNTER.AI", "SNIPER.AI", ""}));
     double_click_row(setup->ai_list(), 0);
     double_click_row(setup->ai_list(), 1);
     setup->map_box()->setText(map);
     QVERIFY(setup->start_button()->isEnabled());
-    QTest::mouseClick(setup->start_button(), Qt::LeftButton);
-    QVERIFY(!w->battle_active());
+}
+
+void BattleTest::start(const QString& map) {
+    fill_battle_list(map);
+    QSignalSpy finished(w, &MainWindow::battle_finished);
+    QTest::mouseClick(w->setup_screen()->start_button(), Qt::LeftButton);
+    wait_until_battle_ends(*w);
+    QCOMPARE(finished.count(), 1);
 }
 
 void BattleTest::during_battle(std::function<void()> action) {
     auto* timer = new QTimer(w);
     timer->setInterval(0);
     connect(timer, &QTimer::timeout, w, [this, timer, action] {
-        if (w->battle().state.battle_running != 1 || w->load_overlay()->isVisible()) return;
+        if (w->battle().state.battle_running != 1 || w->battle().pass_count < 1) return;
         timer->stop();
         timer->deleteLater();
         action();
@@ -211,6 +222,51 @@ void BattleTest::a_running_battle_stops_on_request() {
     QVERIFY(summary.contains("End of Battle sequence"));
     QCOMPARE(w->closing(), how == 2);
     QCOMPARE(w->isVisible(), how != 2);
+    QCOMPARE(game->messages, QStringList());
+}
+
+// Paused, the battle holds before its next pass while the window goes on serving events; each
+// "Step" lets exactly one pass through; "Resume" lets the rest run until "Cancel Battle".
+void BattleTest::a_paused_battle_moves_one_pass_per_step() {
+    fill_battle_list("default.dat");
+    BattleModeScreen* mode = w->battle_mode_screen();
+    QTest::mouseClick(w->setup_screen()->start_button(), Qt::LeftButton);
+    // The click has returned with the load under way: the battle is not run inside it.
+    QVERIFY(w->battle_active());
+    QCOMPARE(w->battle().pass_count, 0LL);
+
+    // Paused from the second pass's end, before a third can follow at full speed.
+    w->pass_hook = [&] {
+        if (w->battle().pass_count == 2) QTest::mouseClick(mode->pause_button(), Qt::LeftButton);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(w->paused(), 60000);
+    const long long held = w->battle().pass_count;
+    QCOMPARE(held, 2LL);
+    QTest::qWait(200);
+    QCOMPARE(w->battle().pass_count, held);
+    QCOMPARE(mode->pass_label()->text(), QString("Click: 2"));
+
+    for (long long steps = 1; steps <= 2; ++steps) {
+        QTest::mouseClick(mode->step_button(), Qt::LeftButton);
+        QTRY_COMPARE(w->battle().pass_count, held + steps);
+        QTest::qWait(100);
+        QCOMPARE(w->battle().pass_count, held + steps);
+        QCOMPARE(mode->pass_label()->text(), QString("Click: %1").arg(held + steps));
+        QVERIFY(w->paused());
+    }
+
+    // Resumed, the passes run on until "Cancel Battle", read at the top of the next pass.
+    w->pass_hook = [&] {
+        if (w->battle().pass_count == held + 6) QTest::mouseClick(mode->cancel_button(), Qt::LeftButton);
+    };
+    QTest::mouseClick(mode->pause_button(), Qt::LeftButton);
+    QVERIFY(!w->paused());
+    wait_until_battle_ends(*w);
+    w->pass_hook = nullptr;
+    QCOMPARE(w->battle().pass_count, held + 6);
+    QVERIFY(w->battle().stop_reason == cybrawl::StopReason::CancelBattle);
+    QVERIFY(latin1_text(w->battle().summary_text).contains("Battle Terminated by User!"));
+    QVERIFY(mode->picture()->summary_button()->isVisible());
     QCOMPARE(game->messages, QStringList());
 }
 

@@ -163,6 +163,7 @@ void ScenarioTest::loaded_scenario_plays_the_cli_battle() {
     click_row(setup->scenario_list(), 0);
     w->battle_mode_screen()->speed()->setValue(BattleModeScreen::kFastest);
     QTest::mouseClick(setup->start_button(), Qt::LeftButton);
+    wait_until_battle_ends(*w);
     QVERIFY2(game->messages.isEmpty(), qPrintable(game->messages.join("\n")));
     const std::string& summary = w->battle().summary_text;
     QVERIFY(summary.find("Battle Map:                  orchard.map\r\n") != std::string::npos);

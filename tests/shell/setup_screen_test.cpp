@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
@@ -153,10 +154,10 @@ void SetupScreenTest::list_clicks_fill_the_boxes() {
     click_row(setup->map_list(), 2);
     QCOMPARE(setup->map_box()->text(), QString());
 
-    QString develop_name;
-    setup->on_ai_file_clicked = [&](const QString& name) { develop_name = name; };
+    QSignalSpy ai_file_clicked(setup, &SetupScreen::ai_file_clicked);
     click_row(setup->ai_list(), 1);
-    QCOMPARE(develop_name, QString("MID.AI"));
+    QCOMPARE(ai_file_clicked.count(), 1);
+    QCOMPARE(ai_file_clicked.at(0).at(0).toString(), QString("MID.AI"));
 
     // "Locate - Map file not in list": the chosen file, or DEFAULT.DAT when cancelled.
     QString answer = "/maps/Arena.map";

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QListView>
 #include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,26 +55,30 @@ W* child(const QObject* screen, const char* name) {
     return widget;
 }
 
-inline QStringList item_texts(const QListWidget* list) {
+// Any list on the screens, whether it keeps its own items or shows a model.
+inline QStringList item_texts(const QAbstractItemView* list) {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) texts << model->index(row, 0).data().toString();
     return texts;
 }
 
-inline void double_click_row(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+inline void click_row(QAbstractItemView* list, int row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    QVERIFY(index.isValid());
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+inline void double_click_row(QAbstractItemView* list, int row) {
+    click_row(list, row);
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-inline void click_row(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+// A battle or a tournament runs from the event loop; this waits for it to end.
+inline void wait_until_battle_ends(const MainWindow& w) {
+    QTRY_VERIFY_WITH_TIMEOUT(!w.battle_active(), 120000);
 }
 
 }  // namespace cybrawl::shell::testing

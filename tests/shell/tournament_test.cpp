@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 
@@ -31,6 +32,7 @@ private slots:
     void unchecked_summaries_leave_only_the_header();
     void fewer_than_two_files_complete_at_once();
     void cancel_battle_ends_the_tournament();
+    void cancel_battle_ends_the_tournament_data();
 
 private:
     void write_program(const QString& name, const std::string& text);
@@ -78,8 +80,10 @@ void TournamentTest::open_panel() {
 }
 
 void TournamentTest::start_tournament() {
+    QSignalSpy finished(w, &MainWindow::battle_finished);
     QTest::mouseClick(panel->start_button(), Qt::LeftButton);
-    QVERIFY(!w->battle_active());
+    wait_until_battle_ends(*w);
+    QCOMPARE(finished.count(), 1);
     QVERIFY(panel->isVisible());
     QVERIFY(w->setup_screen()->isVisible());
     QCOMPARE(w->battle().state.tournament_running, int16_t(0));
@@ -178,22 +182,36 @@ void TournamentTest::fewer_than_two_files_complete_at_once() {
     }
 }
 
+void TournamentTest::cancel_battle_ends_the_tournament_data() {
+    QTest::addColumn<bool>("close_window");
+    QTest::newRow("Cancel Battle") << false;
+    QTest::newRow("closing the window") << true;
+}
+
 void TournamentTest::cancel_battle_ends_the_tournament() {
+    QFETCH(bool, close_window);
     for (const char* name : {"A.AI", "B.AI", "C.AI", "D.AI"}) write_program(name, kIdle);
     open_panel();
-    // "Cancel Battle" at the first pass of the first battle.
+    // At the first pass of the first battle.
     auto* timer = new QTimer(w);
     timer->setInterval(0);
-    connect(timer, &QTimer::timeout, w, [this, timer] {
+    connect(timer, &QTimer::timeout, w, [this, timer, close_window] {
         if (w->battle().state.battle_running != 1 || w->battle().pass_count < 1) return;
         timer->stop();
-        QTest::mouseClick(w->battle_mode_screen()->cancel_button(), Qt::LeftButton);
+        if (close_window) w->close();
+        else QTest::mouseClick(w->battle_mode_screen()->cancel_button(), Qt::LeftButton);
     });
     timer->start();
-    start_tournament();
-    QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
+    QSignalSpy finished(w, &MainWindow::battle_finished);
+    QTest::mouseClick(panel->start_button(), Qt::LeftButton);
+    wait_until_battle_ends(*w);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(w->battle().state.tournament_running, int16_t(0));
+    // A closed window says nothing more; a cancelled tournament completes.
+    QCOMPARE(game->messages, close_window ? QStringList() : QStringList({"Tournament is Complete"}));
+    QCOMPARE(w->isVisible(), !close_window);
     QCOMPARE(w->battle().state.battle_number, int16_t(1));
-    // A cancelled battle is no tournament battle: its summary is not appended.
+    // A stopped battle is no tournament battle: its summary is not appended.
     QVERIFY(kHeader.match(QString::fromLatin1(read_file(game->path("contest.txt")))).hasMatch());
 }
 

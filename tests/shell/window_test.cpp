@@ -164,7 +164,7 @@ void WindowTest::enter_and_esc_reach_what_they_should() {
 
     // Enter in the AI file list adds the current file.
     setup->ai_list()->setFocus();
-    setup->ai_list()->setCurrentRow(1);
+    setup->ai_list()->setCurrentIndex(setup->ai_list()->model()->index(1, 0));
     QTest::keyClick(setup->ai_list(), Qt::Key_Return);
     QCOMPARE(item_texts(setup->battle_list()), QStringList({"1 SNIPER.AI"}));
 
@@ -262,7 +262,7 @@ void WindowTest::a_paused_battle_steps_and_shows_its_trace() {
     double_click_row(setup->ai_list(), 0);
     double_click_row(setup->ai_list(), 1);
 
-    // Everything below happens inside the battle, at its end-of-pass yields.
+    // Everything below happens at the ends of the battle's passes, or in the events between them.
     int pass = 0;
     QStringList seen;
     w.pass_hook = [&] {
@@ -291,6 +291,7 @@ void WindowTest::a_paused_battle_steps_and_shows_its_trace() {
         }
     };
     QTest::mouseClick(setup->start_button(), Qt::LeftButton);
+    wait_until_battle_ends(w);
     w.pass_hook = nullptr;
     QCOMPARE(seen, QStringList({"picture has focus", "Resume", "Click: 5", "Click: 6", "watch open", "trace so far", "Pause"}));
     QCOMPARE(pass, 7);
