@@ -36,7 +36,7 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     show_paused(false);
     show_pass(kNoPassesYet);
 
-    // Beyond the original, which ran as fast as its machine drew.
+    // The standard pace suits watching; a player testing a bot wants the battle faster.
     speed_panel_ = new QWidget(this);
     auto* row = new QHBoxLayout(speed_panel_);
     row->setContentsMargins(0, 0, 0, 0);

@@ -22,7 +22,7 @@ public:
 
     BattlePicture* picture() const { return picture_; }
     QPushButton* cancel_button() const { return cancel_; }
-    // Beyond the original: "Pause"/"Resume", "Step" (one pass while paused), the Debug Watch
+    // For studying a battle: "Pause"/"Resume", "Step" (one pass while paused), the Debug Watch
     // while paused, and the number of passes played.
     QPushButton* pause_button() const { return pause_; }
     QPushButton* step_button() const { return step_; }
@@ -32,7 +32,7 @@ public:
     // The turn loop's click label ("Click: " and the passes played).
     void show_pass(const std::string& click_label);
     static constexpr const char* kNoPassesYet = "Click: 0";
-    // 0 = the original pacing ... kFastest = as fast as the machine draws.
+    // 0 = the standard pacing (labelled "Original") ... kFastest = as fast as the machine draws.
     QSlider* speed() const { return speed_; }
     static constexpr int kFastest = 10;
 

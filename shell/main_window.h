@@ -82,7 +82,7 @@ public:
     void show_message(const QString& text);
     std::function<void(const QString&)> message_hook;
 
-    // Pausing a running battle (beyond the original): the battle waits at the end of its pass.
+    // Pausing a running battle, so a player can study a pass: the battle holds after the pass it is in.
     void set_paused(bool paused);
     bool paused() const;
     void step_one_pass();

@@ -10,13 +10,13 @@ namespace cybrawl::shell {
 
 class MainWindow;
 
-// Real pauses at the original pacing; the speed control scales them down to nothing. A pass and a
+// Real pauses at the standard pacing; the speed control scales them down to nothing. A pass and a
 // map cell are paced by the battle's driver, the effects by the port's own short waits.
 struct Pacing {
     static constexpr int kScanFlashMs = 40;
     static constexpr int kBlastMs = 60;
     static constexpr int kPassDelayMs = 200;  // debug display on
-    static constexpr int kPassMs = 60;        // every pass: the original drew about this slowly
+    static constexpr int kPassMs = 60;        // every pass: slow enough to follow each move
     static constexpr int kMapCellMs = 2;      // every map cell of the load
 };
 

@@ -79,6 +79,10 @@ public:
 private:
     void control();
     void control_word(const QByteArray& word, bool has_number, long number);
+    bool text_word(const QByteArray& word);
+    bool character_word(const QByteArray& word, bool has_number, long number);
+    bool paragraph_word(const QByteArray& word, long number);
+    bool data_word(const QByteArray& word, long number);
     void text_char(QChar c);
     void open_group();
     void close_group();
@@ -220,80 +224,108 @@ void Reader::close_group() {
     fallback_left_ = 0;  // a \u's fallback never reaches past its group
 }
 
-void Reader::control_word(const QByteArray& word, bool has_number, long number) {
-    auto set_destination = [&](Destination d) { state_.destination = d; };
-    if (word == "par" || word == "sect" || word == "page" || word == "row") return paragraph();
-    if (word == "line") return text_char(QChar(QChar::LineSeparator));
-    if (word == "tab" || word == "cell") return text_char('\t');
-    if (word == "b") { state_.bold = !has_number || number != 0; return; }
-    if (word == "i") { state_.italic = !has_number || number != 0; return; }
-    if (word == "ul") { state_.underline = !has_number || number != 0; return; }
-    if (word == "ulnone") { state_.underline = false; return; }
-    if (word == "fs") {
+// Words that stand for a character or a break in the text.
+bool Reader::text_word(const QByteArray& word) {
+    static constexpr struct {
+        const char* word;
+        char16_t character;
+    } kSymbols[] = {
+        {"line", QChar::LineSeparator}, {"tab", '\t'},          {"cell", '\t'},
+        {"lquote", 0x2018},             {"rquote", 0x2019},     {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D},          {"bullet", 0x2022},     {"endash", 0x2013},
+        {"emdash", 0x2014},
+    };
+    if (word == "par" || word == "sect" || word == "page" || word == "row") {
+        paragraph();
+        return true;
+    }
+    for (const auto& symbol : kSymbols) {
+        if (word == symbol.word) {
+            text_char(QChar(symbol.character));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Words that change how the following characters look.
+bool Reader::character_word(const QByteArray& word, bool has_number, long number) {
+    const bool on = !has_number || number != 0;
+    if (word == "b") state_.bold = on;
+    else if (word == "i") state_.italic = on;
+    else if (word == "ul") state_.underline = on;
+    else if (word == "ulnone") state_.underline = false;
+    else if (word == "fs")
         state_.half_points = has_number ? static_cast<int>(std::clamp<long>(number, kSmallestHalfPoints, kLargestHalfPoints))
                                         : kDefaultHalfPoints;
-        return;
-    }
-    if (word == "f") {
-        if (state_.destination == Destination::FontTable) {
-            font_entry_ = static_cast<int>(number);
-            font_name_.clear();
-        } else {
-            state_.font = static_cast<int>(number);
-        }
-        return;
-    }
-    if (word == "cf") { state_.colour = static_cast<int>(std::clamp<long>(number, 0, 1000)); return; }
-    if (word == "plain") {
+    else if (word == "cf") state_.colour = static_cast<int>(std::clamp<long>(number, 0, 1000));
+    else if (word == "f" && state_.destination == Destination::FontTable) {
+        font_entry_ = static_cast<int>(number);
+        font_name_.clear();
+    } else if (word == "f") state_.font = static_cast<int>(number);
+    else if (word == "plain") {
         state_.bold = state_.italic = state_.underline = false;
         state_.half_points = kDefaultHalfPoints;
         state_.font = -1;
         state_.colour = 0;
-        return;
-    }
+    } else return false;
+    return true;
+}
+
+// Words that shape the paragraph.
+bool Reader::paragraph_word(const QByteArray& word, long number) {
     if (word == "pard") {
         state_.alignment = Qt::AlignLeft;
         state_.space_before = 0;
-        return;
-    }
-    if (word == "sb") { state_.space_before = static_cast<int>(std::clamp<long>(number, 0, kLargestSpaceBefore)); return; }
-    if (word == "ql") { state_.alignment = Qt::AlignLeft; return; }
-    if (word == "qc") { state_.alignment = Qt::AlignHCenter; return; }
-    if (word == "qr") { state_.alignment = Qt::AlignRight; return; }
-    if (word == "qj") { state_.alignment = Qt::AlignJustify; return; }
+    } else if (word == "sb") state_.space_before = static_cast<int>(std::clamp<long>(number, 0, kLargestSpaceBefore));
+    else if (word == "ql") state_.alignment = Qt::AlignLeft;
+    else if (word == "qc") state_.alignment = Qt::AlignHCenter;
+    else if (word == "qr") state_.alignment = Qt::AlignRight;
+    else if (word == "qj") state_.alignment = Qt::AlignJustify;
+    else return false;
+    return true;
+}
+
+// Colour table entries, Unicode characters and binary runs: words that carry data.
+bool Reader::data_word(const QByteArray& word, long number) {
     if (word == "red" || word == "green" || word == "blue") {
         const int value = static_cast<int>(std::clamp<long>(number, 0, 255));
         (word == "red" ? red_ : word == "green" ? green_ : blue_) = value;
         colour_given_ = true;
-        return;
-    }
-    if (word == "uc") { state_.unicode_skip = static_cast<int>(std::clamp<long>(number, 0, 10)); return; }
-    if (word == "u") {
+    } else if (word == "uc") {
+        state_.unicode_skip = static_cast<int>(std::clamp<long>(number, 0, 10));
+    } else if (word == "u") {
         long code = number < 0 ? number + 65536 : number;
         if (code > 0 && code < 65536 && !QChar::isSurrogate(static_cast<char32_t>(code)))
             text_char(QChar(static_cast<char16_t>(code)));
         fallback_left_ = state_.unicode_skip;
-        return;
-    }
-    if (word == "bin") {
+    } else if (word == "bin") {
         // Raw bytes follow; skip them without reading them as RTF.
         const long count = std::clamp<long>(number, 0, static_cast<long>(end_ - p_));
         p_ += count;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Reader::control_word(const QByteArray& word, bool has_number, long number) {
+    if (text_word(word) || character_word(word, has_number, number) || paragraph_word(word, number) ||
+        data_word(word, number))
+        return;
+    if (word == "fonttbl") {
+        state_.destination = Destination::FontTable;
         return;
     }
-    if (word == "lquote") return text_char(QChar(0x2018));
-    if (word == "rquote") return text_char(QChar(0x2019));
-    if (word == "ldblquote") return text_char(QChar(0x201C));
-    if (word == "rdblquote") return text_char(QChar(0x201D));
-    if (word == "bullet") return text_char(QChar(0x2022));
-    if (word == "endash") return text_char(QChar(0x2013));
-    if (word == "emdash") return text_char(QChar(0x2014));
-    if (word == "fonttbl") return set_destination(Destination::FontTable);
-    if (word == "colortbl") return set_destination(Destination::ColourTable);
-    for (const char* skipped : kSkippedDestinations)
-        if (word == skipped) return set_destination(Destination::Skip);
-    // An unknown destination marked with \* is skipped; other unknown words are ignored.
-    if (state_.ignorable) set_destination(Destination::Skip);
+    if (word == "colortbl") {
+        state_.destination = Destination::ColourTable;
+        return;
+    }
+    // Known destinations we do not show, and an unknown one marked with \*, are skipped; other
+    // unknown words are ignored.
+    bool skipped = state_.ignorable;
+    for (const char* name : kSkippedDestinations) skipped = skipped || word == name;
+    if (skipped) state_.destination = Destination::Skip;
 }
 
 void Reader::control() {

@@ -65,7 +65,7 @@ QLayout* TournamentPanel::create_group_size_row() {
     size_label_->setMinimumWidth(40);
     connect(size_bar_, &QScrollBar::valueChanged, size_label_, [this](int value) { size_label_->setNum(value); });
 
-    // Not on the original panel: the seed that makes a window tournament the same as
+    // The seed that makes a window tournament the same as
     // "cybrawl-cli tournament --seed N".
     seed_ = new QLineEdit(QString::number(Random::kDefaultSeed), this);
     seed_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,19}"), seed_));

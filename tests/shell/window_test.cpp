@@ -244,7 +244,7 @@ void WindowTest::the_speed_is_kept_between_runs() {
     game.window.reset();
     game.open();
     QCOMPARE(game.window->battle_mode_screen()->speed()->value(), 7);
-    // A damaged file leaves the original pacing.
+    // A damaged file leaves the standard pacing.
     game.window.reset();
     write_file(game.path("speed.dat"), "fast\r\n");
     game.open();
