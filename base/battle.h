@@ -15,6 +15,7 @@
 namespace cybrawl {
 
 struct KeptFileStore;  // the battle floor's files kept between battles, checked against disk
+struct LanguageCache;  // what the AI floor has learned of program text (ai/language_cache.h)
 
 // Why a battle stopped before it was decided; None while it plays or when it ended by itself.
 enum class StopReason {
@@ -73,6 +74,10 @@ struct Battle {
     // AI files and maps kept between the battles of this context; made by the first battle start.
     // A copy of the context shares them, so copies must stay on one thread.
     std::shared_ptr<KeptFileStore> kept_file_store;
+    // The AI floor's memos and line facts, handed to each battle's turn loop and kept for the next
+    // one: a new program's lines have a new version, so nothing stale is reused, while the buffers
+    // stay warm (made afresh, they cost a tenth of a short battle). Shared by copies like the files.
+    std::shared_ptr<LanguageCache> language_cache;
 
     static inline BattlePort null_port{};
 };

@@ -171,9 +171,23 @@ BattleStep step_battle(BattleRun& run) {
 
 BattleOutcome start_battle(Battle& b) {
     BattleRun run(b);
+    // The window's steps, with the map cells and the passes each in a loop of their own: in a short
+    // battle the dispatch of every step would show in the time.
     while (!run_over(run)) {
-        const BattleStep step = step_battle(run);
-        if (step == BattleStep::MapCell || step == BattleStep::Pass) b.port->yield();
+        if (run.phase == BattleRun::Phase::MapCells) {
+            while (run.phase == BattleRun::Phase::MapCells) {
+                lay_map_cell(run);
+                b.port->yield();
+            }
+        } else if (run.phase == BattleRun::Phase::Passes) {
+            while (b.state.battle_running == 1) {
+                play_pass(b, run.turns);
+                b.port->yield();
+            }
+            pass_or_finish(run);
+        } else {
+            step_battle(run);
+        }
     }
     return run.outcome;
 }

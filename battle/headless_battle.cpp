@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ai/language_cache.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
 #include "battle/battle_start.h"
@@ -98,9 +99,23 @@ PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome) {
     return played;
 }
 
+namespace {
+
+// What the interpreter learned of programs, kept by each thread for its next headless battle. A
+// ladder plays the same few programs thousands of times; made afresh every battle, the memos cost
+// a third of a short battle's time in allocation. Reuse is safe: a loaded program's lines carry a
+// version no other load has, and line facts depend on the text alone.
+std::shared_ptr<LanguageCache> thread_language_cache() {
+    thread_local const std::shared_ptr<LanguageCache> cache = std::make_shared<LanguageCache>();
+    return cache;
+}
+
+}  // namespace
+
 PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     // A Battle is large (ten programs of 1000 lines); it lives on the heap, not a thread's stack.
     auto b = std::make_unique<Battle>();
+    b->language_cache = thread_language_cache();
     HeadlessPort port;
     b->port = &port;
     b->settings = request.settings;

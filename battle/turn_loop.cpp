@@ -3,6 +3,7 @@
 #include "battle/turn_loop.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "ai/interpreter.h"
 #include "ai/language_cache.h"
@@ -222,6 +223,11 @@ void update_status_labels(Battle& b) {
 
 }  // namespace
 
+LanguageCache& language_cache(Battle& b) {
+    if (!b.language_cache) b.language_cache = std::make_shared<LanguageCache>();
+    return *b.language_cache;
+}
+
 void start_of_battle(Battle& b) {
     b.port->open_sound_effects();
     request_sound(b, SoundRequest::CdStart);
@@ -239,7 +245,8 @@ void start_of_battle(Battle& b) {
 void play_pass(Battle& b, TurnLoop& loop) {
     BattleState& s = b.state;
     // A turn may move current_unit on; the next turn follows the unit it left at.
-    for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, loop.cache, u);
+    if (!loop.cache) loop.cache = &language_cache(b);
+    for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, *loop.cache, u);
 
     count_pass(b);
     if (++loop.fuel_burn_count == kPassesPerFuelBurn) {

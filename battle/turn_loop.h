@@ -1,12 +1,14 @@
 #pragma once
-#include "ai/language_cache.h"
 #include "base/battle.h"
 namespace cybrawl {
 // What the turn loop keeps from one pass to the next.
 struct TurnLoop {
     int fuel_burn_count = 0;  // passes since fuel was last burnt
-    LanguageCache cache;      // what the interpreter learns of the programs, for this battle
+    LanguageCache* cache = nullptr;  // the context's (language_cache), found at the first pass
 };
+
+// The context's cache of what the interpreter learns of the programs, made by its first battle.
+LanguageCache& language_cache(Battle& b);
 
 // The turn loop in steps, for a caller that paces the passes itself: start_of_battle once, then
 // play_pass while battle_running is 1, then finish_battle (battle/battle_results.h).
