@@ -93,7 +93,12 @@ public:
 
 private:
     void add(int line, ProblemKind kind, std::string_view first = {}, std::string_view second = {}) {
-        problems_.push_back({line, kind, message_of(kind, first, second)});
+        problems_.push_back({line, kind, message_of(kind, first, second), std::string(first)});
+    }
+    // A problem whose message names another line of the program.
+    void add_with_line(int line, ProblemKind kind, std::string_view first, int other_line) {
+        add(line, kind, first, std::to_string(other_line));
+        problems_.back().other_line = other_line;
     }
     void check_labels(int count);
     void follow_blocks(int n);
@@ -131,7 +136,7 @@ void Checker::check_labels(int count) {
         std::string_view line = trim_spaces(raw_line(lines_, n));
         if (line.size() < 2 || line.back() != ':') continue;
         auto [at, inserted] = first_line.emplace(line, n);
-        if (!inserted) add(n, ProblemKind::DuplicateLabel, line, std::to_string(at->second));
+        if (!inserted) add_with_line(n, ProblemKind::DuplicateLabel, line, at->second);
     }
 }
 
@@ -199,8 +204,8 @@ void Checker::check_goto(int n, std::string_view line) {
     for (int k = 1; k <= static_cast<int>(lines_.size()); ++k) {
         std::string_view candidate = trim_spaces(raw_line(lines_, k));
         if (k <= kLastLabelLine && iequals_ascii(candidate, wanted))
-            return add(n, ProblemKind::LabelCase, label, std::to_string(k));
-        if (k > kLastLabelLine && candidate == wanted) return add(n, ProblemKind::LabelOutOfReach, label, std::to_string(k));
+            return add_with_line(n, ProblemKind::LabelCase, label, k);
+        if (k > kLastLabelLine && candidate == wanted) return add_with_line(n, ProblemKind::LabelOutOfReach, label, k);
     }
     add(n, ProblemKind::MissingLabel, label);
 }

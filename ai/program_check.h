@@ -39,6 +39,8 @@ struct ProgramProblem {
     int line = 0;  // 1-based line of the program text
     ProblemKind kind = ProblemKind::Unrecognised;
     std::string message;
+    std::string subject;  // the words of the line the message quotes first ("" when it quotes none)
+    int other_line = 0;   // the line the message names besides its own (the label's, the first definition's)
 };
 
 // Notes explain without calling the program wrong; they do not make a check fail.

@@ -21,6 +21,7 @@ const char kUsage[] =
     "  check PROGRAM...            FILE:LINE: message for each problem of a program\n"
     "  sign-map IN OUT             write IN as the map editor's \"Save Changes\" would\n"
     "  check-map FILE              exit 0 when the map's checksum holds\n"
+    "  lsp                         language server for editors on stdin/stdout\n"
     "run 'cybrawl-cli COMMAND --help' for a command's options\n";
 
 using CommandFunction = int (*)(const cybrawl::cli::Args&);
@@ -36,6 +37,7 @@ const std::pair<const char*, CommandFunction> kCommands[] = {
     {"sign-map", cybrawl::cli::run_sign_map_command},
     {"check", cybrawl::cli::run_check_command},
     {"check-map", cybrawl::cli::run_check_map_command},
+    {"lsp", cybrawl::cli::run_lsp_command},
 };
 
 int run(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTextDocument>
 
+#include "ai/language_reference.h"
 #include "shell/rtf_reader.h"
 #include "shell/working_folder.h"
 
@@ -41,10 +42,19 @@ HelpLoadResult load_help_page(const QString& folder, const QString& name, QTextD
     return result;
 }
 
+// Drawn from the language's reference table, the one the language server's hover reads too.
 void show_builtin_reference(QTextDocument* document) {
-    QFile file(kBuiltInPrefix + kLanguageHelpFile);
-    if (file.open(QIODevice::ReadOnly)) read_rtf(file.readAll(), document);
-    else document->setPlainText("AI Command Language:");
+    const auto text = [](std::string_view bytes) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toHtmlEscaped();
+    };
+    QString html = "<p align=\"center\"><b><big>AI Command Language:</big></b></p>";
+    std::string_view topic;
+    for (const ReferenceEntry& entry : language_reference()) {
+        if (entry.topic != topic) html += "<h4>" + text(topic = entry.topic) + "</h4>";
+        html += "<p><b><tt>" + text(entry.syntax) + "</tt></b> - " + text(entry.help) +
+                "<br>&nbsp;&nbsp;<i>Example:</i> <tt>" + text(entry.example) + "</tt></p>";
+    }
+    document->setHtml(html);
 }
 
 }  // namespace cybrawl::shell
