@@ -21,6 +21,20 @@ DecodedAiFile damaged(const std::string& path, const std::string& problem) {
     return result;
 }
 
+std::string too_many_lines() { return "more than " + std::to_string(kProgramLines) + " program lines"; }
+
+std::string line_too_long(size_t line) {
+    return "program line " + std::to_string(line) + " is longer than " + std::to_string(kMaxProgramLineLength) +
+           " characters";
+}
+
+// The text the body of an AI file holds: the program trimmed, with the line end the reader needs.
+std::string stored_text(std::string_view program_text) {
+    std::string text(trim_spaces(program_text));
+    text += "\r\n";
+    return text;
+}
+
 }  // namespace
 
 DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
@@ -57,14 +71,11 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
                                              " decodes to a code outside 0..255");
             }
             if (code == 13) {
-                if (result.lines.size() == kProgramLines)
-                    return damaged(path, "more than " + std::to_string(kProgramLines) + " program lines");
+                if (result.lines.size() == kProgramLines) return damaged(path, too_many_lines());
                 result.lines.push_back(std::move(current));
                 current.clear();
             } else if (code != 10) {
-                if (current.size() == kMaxProgramLineLength)
-                    return damaged(path, "program line " + std::to_string(result.lines.size() + 1) + " is longer than " +
-                                             std::to_string(kMaxProgramLineLength) + " characters");
+                if (current.size() == kMaxProgramLineLength) return damaged(path, line_too_long(result.lines.size() + 1));
                 current += static_cast<char>(static_cast<unsigned char>(code));
             }
         }
@@ -84,9 +95,25 @@ DecodedAiFile decode_ai_file(const std::string& path) {
     return decode_ai_text(file.bytes, path);
 }
 
+// The reader's walk over the codes: CR ends a line, LF is dropped, anything else adds a character.
+std::string stored_program_problem(std::string_view program_text) {
+    size_t lines = 0;
+    size_t length = 0;
+    for (char c : stored_text(program_text)) {
+        if (c == '\r') {
+            if (lines == static_cast<size_t>(kProgramLines)) return too_many_lines();
+            ++lines;
+            length = 0;
+        } else if (c != '\n') {
+            if (length == kMaxProgramLineLength) return line_too_long(lines + 1);
+            ++length;
+        }
+    }
+    return {};
+}
+
 std::string encode_ai_text(std::string_view program_text, int key) {
-    std::string text(trim_spaces(program_text));
-    text += "\r\n";
+    const std::string text = stored_text(program_text);
     std::string out = "<start>\r\n" + report_text(key + kAiKeyOffset) + "\r\n";
     int in_line = 0;
     for (unsigned char c : text) {
@@ -103,6 +130,8 @@ std::string encode_ai_text(std::string_view program_text, int key) {
 }
 
 std::string encode_ai_file(const std::string& path, const std::string& program_text, Random& rng) {
+    const std::string problem = stored_program_problem(program_text);
+    if (!problem.empty()) return "Cannot write " + path + ": " + problem + "; no AI file reader would load it";
     rng.reseed_from_clock();
     int key = rng.draw_1_to(20);
     return write_file_atomically(path, encode_ai_text(program_text, key));

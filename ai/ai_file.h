@@ -27,8 +27,12 @@ DecodedAiFile decode_ai_file(const std::string& path);
 // The same over the file's bytes; `path` only names the file in messages.
 DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path);
 
+// Why a reader would refuse `program_text` stored as an AI file, as its message words it: more
+// program lines than a program holds, or a longer line than a stored line may be. "" when none.
+std::string stored_program_problem(std::string_view program_text);
+
 // Writes `program_text` as an AI file; the key is drawn after reseeding `rng` from the clock.
-// Returns "" or an error message naming the file.
+// A program a reader would refuse is not written. Returns "" or an error message naming the file.
 std::string encode_ai_file(const std::string& path, const std::string& program_text, Random& rng);
 // The file's bytes for key `key`: "<start>", the key line, then the body, all with CR LF.
 std::string encode_ai_text(std::string_view program_text, int key);

@@ -35,7 +35,7 @@ constexpr std::string_view kMessages[] = {
     "\"goto %1\" does not find line %2: goto looks at lines 1 to 498 only; move the label up",
     "label \"%1\" is also on line %2; goto always jumps to the first one, so rename this one",
     "lines from 500 on are never executed (a program runs lines 1 to 499): move this code up",
-    "a program holds at most 1000 lines: the lines from here on cannot be loaded",
+    "a program holds at most 1000 lines: the lines from here on cannot be loaded and are not checked",
     "this condition reads \"%1\" as the operator \"%2\": it takes one character, > < or =; for >=, <= or <> use \"if value\"",
     "this condition reads \"%1\" as %2: it takes a number of one or two digits; for larger numbers use \"if value\"",
     "\"%1\" is not an operator of \"if value\" (> < = <> >= <= => =<), so the test never holds",
@@ -332,7 +332,8 @@ std::vector<std::string> program_text_lines(std::string_view text) {
     std::vector<std::string> lines;
     size_t pos = 0;
     std::string_view line;
-    while (next_text_line(text, pos, line)) lines.emplace_back(line);
+    // One line past what a program holds is enough to report the rest; a huge text costs no more.
+    while (lines.size() <= static_cast<size_t>(kProgramLines) && next_text_line(text, pos, line)) lines.emplace_back(line);
     return lines;
 }
 

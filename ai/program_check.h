@@ -50,7 +50,8 @@ bool is_note(ProblemKind kind);
 std::vector<ProgramProblem> check_program(const std::vector<std::string>& lines);
 
 // A plain program text cut into its lines (CR LF or LF; a final line end adds no line), numbered
-// as develop mode's code box and a decoded AI file number them.
+// as develop mode's code box and a decoded AI file number them. It stops after the first line past
+// what a program holds (1001 lines at most), which is all the checker needs to report the rest.
 std::vector<std::string> program_text_lines(std::string_view text);
 
 }  // namespace cybrawl

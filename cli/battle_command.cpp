@@ -7,6 +7,7 @@
 
 #include "base/battle.h"
 #include "base/battle_display.h"
+#include "base/escaped_text.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "battle/battle_results.h"
@@ -45,20 +46,20 @@ const char kBattleUsage[] =
     "exit: 0 a battle was played; 1 a file could not be read, the map failed its check, the password\n"
     "      check stopped the battle, or stdout or a file could not be written; 2 usage error\n";
 
+void print_line(std::string_view text) { std::fprintf(stderr, "%s\n", escape_controls(text).c_str()); }
+
 // The window's message boxes during the passes become lines on stderr. A load that fails is
 // reported from the battle's outcome instead, with the file named.
 class CliPort : public BattlePort {
 public:
     void open_sound_effects() override { passes_started_ = true; }
     void message_box(std::string_view text) override {
-        if (passes_started_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        if (passes_started_) print_line(text);
     }
 
 private:
     bool passes_started_ = false;
 };
-
-void print_line(std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data()); }
 
 struct Options {
     BattleSettings settings;
@@ -133,7 +134,7 @@ void add_value_options(CLI::App& app, Options& o) {
 int apply_scenario(Options& o) {
     ScenarioFile file = read_scenario_file(resolve_path(o.folder, o.scenario_file));
     if (!file.ok) {
-        std::fprintf(stderr, "cybrawl-cli battle: %s\n", file.error.c_str());
+        report_failure("battle", file.error);
         return 1;
     }
     const Scenario& s = file.scenario;
@@ -196,7 +197,7 @@ int parse_options(const Args& args, Options& o) {
 
 bool write_output(const std::string& path, std::string_view bytes) {
     std::string error = write_file_atomically(path, bytes);
-    if (!error.empty()) std::fprintf(stderr, "cybrawl-cli battle: %s\n", error.c_str());
+    if (!error.empty()) report_failure("battle", error);
     return error.empty();
 }
 
@@ -250,7 +251,7 @@ int run_battle_command(const Args& args) {
     if (!o.summary_file.empty()) {
         std::string error = save_summary(b, std::filesystem::absolute(o.summary_file).string());
         if (!error.empty()) {
-            std::fprintf(stderr, "cybrawl-cli battle: %s\n", error.c_str());
+            report_failure("battle", error);
             code = 1;
         }
     }

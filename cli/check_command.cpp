@@ -5,6 +5,7 @@
 
 #include "ai/ai_file.h"
 #include "ai/program_check.h"
+#include "base/escaped_text.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "cli/command_line.h"
@@ -21,8 +22,10 @@ const char kCheckHelp[] =
     "  FILE:LINE: message           something the unit will do wrong, worded as a fix\n"
     "  FILE:LINE: note: message     worth knowing, not wrong\n"
     "A name ending in .ai is read as an AI file, any other as plain program text.\n"
-    "Exit 0 when no program has a problem (notes aside), 1 when one has, 2 on a usage error or a\n"
-    "file that cannot be read (its message on stderr).\n";
+    "A program holds at most 1000 lines; reading stops at the first line past them, which is reported.\n"
+    "Control characters in names and lines are shown escaped (\\n, \\t, \\x1b, ...).\n"
+    "Exit 0 when no program has a problem (notes aside), 1 when one has or stdout cannot be written,\n"
+    "2 on a usage error or a file that cannot be read (its message on stderr).\n";
 
 const CommandText kCheck{"check", kCheckHelp};
 
@@ -64,20 +67,17 @@ int run_check_command(const Args& args) {
     for (const std::string& path : paths) {
         ProgramLines program = read_program(path);
         if (!program.error.empty()) {
-            std::fprintf(stderr, "cybrawl-cli check: %s\n", program.error.c_str());
+            report_failure("check", program.error);
             exit_code = kUnreadable;
             continue;
         }
         for (const ProgramProblem& problem : check_program(program.lines)) {
-            std::printf("%s:%d: %s%s\n", path.c_str(), problem.line, is_note(problem.kind) ? "note: " : "",
-                        problem.message.c_str());
+            std::printf("%s:%d: %s%s\n", escape_controls(path).c_str(), problem.line,
+                        is_note(problem.kind) ? "note: " : "", escape_controls(problem.message).c_str());
             if (!is_note(problem.kind) && exit_code == kClean) exit_code = kProblems;
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("cybrawl-cli check: cannot write to stdout\n", stderr);
-        return kUnreadable;
-    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return report_failure("check", "cannot write to stdout");
     return exit_code;
 }
 

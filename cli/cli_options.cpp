@@ -22,11 +22,13 @@ std::string check_number_setting(const char* label, const std::string& text) {
 }  // namespace
 
 bool parse_whole_number(const std::string& text, uint64_t& value) {
-    if (text.empty() || text.size() > 19) return false;
+    if (text.empty()) return false;
     value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
     }
     return true;
 }

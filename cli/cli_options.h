@@ -13,7 +13,7 @@ namespace cybrawl::cli {
 // Most battles a command plays at once (--jobs).
 constexpr int kMostJobs = 256;
 
-// Digits only, at most 19 of them.
+// Digits only, up to 18446744073709551615 (leading zeros allowed).
 bool parse_whole_number(const std::string& text, uint64_t& value);
 
 // The check the start button makes of the three numbers (non-zero, with a 16-bit value) and the

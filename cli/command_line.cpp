@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/escaped_text.h"
+
 namespace cybrawl::cli {
 
 namespace {
@@ -32,12 +34,37 @@ std::string leftover_message(const std::string& arg) {
     return (looks_like_option ? "unknown option '" : "unexpected operand '") + arg + "'";
 }
 
+// "--name=" gives the option an empty value, as "--name ''" does; CLI11 would take the next
+// argument as its value instead, so `--json= a.ai` would write the ranking over a bot.
+Args with_empty_values_apart(const CLI::App& app, const Args& args) {
+    Args apart;
+    bool options_ended = false;
+    for (const std::string& arg : args) {
+        options_ended = options_ended || arg == "--";
+        const std::string name = arg.substr(0, arg.size() - 1);
+        const CLI::Option* option = arg.ends_with('=') && arg.starts_with("--") ? app.get_option_no_throw(name) : nullptr;
+        if (options_ended || option == nullptr || option->get_type_size_min() == 0) {
+            apart.push_back(arg);
+            continue;
+        }
+        apart.push_back(name);
+        apart.emplace_back();
+    }
+    return apart;
+}
+
 }  // namespace
 
 int usage_error(const CommandText& command, const std::string& message, bool show_usage) {
-    std::fprintf(stderr, "cybrawl-cli %s: %s\n", command.name.c_str(), message.c_str());
+    std::fprintf(stderr, "cybrawl-cli %s: %s\n", command.name.c_str(), escape_controls(message).c_str());
     if (show_usage) std::fprintf(stderr, "%s\n", command.help.substr(0, command.help.find('\n')).c_str());
     return 2;
+}
+
+int report_failure(std::string_view command, std::string_view message) {
+    std::fprintf(stderr, "cybrawl-cli %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+                 escape_controls(message).c_str());
+    return 1;
 }
 
 void set_up_parser(CLI::App& app) {
@@ -46,7 +73,8 @@ void set_up_parser(CLI::App& app) {
 }
 
 int parse_command_line(CLI::App& app, const Args& args, const CommandText& command) {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
+    const Args apart = with_empty_values_apart(app, args);
+    std::vector<std::string> reversed(apart.rbegin(), apart.rend());  // CLI11 takes them from the back
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 
@@ -18,6 +19,10 @@ struct CommandText {
 
 // "cybrawl-cli NAME: MESSAGE" on stderr, then the usage line when `show_usage`; returns 2.
 int usage_error(const CommandText& command, const std::string& message, bool show_usage);
+
+// "cybrawl-cli NAME: MESSAGE" on stderr; returns 1. Every message of the command line goes out
+// through here or usage_error, with the control characters of the names it holds escaped.
+int report_failure(std::string_view command, std::string_view message);
 
 // A parser as every command has it: --help and -h, the last of a repeated option wins (options
 // that gather several values say so), and what no option takes is left for parse_command_line.

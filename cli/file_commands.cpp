@@ -26,10 +26,16 @@ struct Command {
 
 constexpr Command kEncode{"encode", "PROGRAM.txt OUT.ai",
                           "Stores a program text (CR LF or LF line ends) as an AI file with CR LF line ends.\n"
-                          "The program's final line end is optional; a fresh key is drawn for every file.\n",
+                          "The program's final line end is optional; a fresh key is drawn for every file.\n"
+                          "A program no reader would load (more than 1000 lines, or a line longer than 1000\n"
+                          "characters) is refused with exit 1 and no file is written.\n",
                           2};
-constexpr Command kDecode{"decode", "FILE.ai",
-                          "Prints the program text of an AI file on stdout, every line ended by CR LF.\n", 1};
+constexpr Command kDecode{"decode", "[--password TEXT] FILE.ai",
+                          "Prints the program text of an AI file on stdout, every line ended by CR LF.\n"
+                          "A file with a password line opens, as develop mode opens it, only when TEXT matches\n"
+                          "(trimmed, in any letter case); otherwise it exits 1 with the game's message.\n"
+                          "The password keeps honest people honest: an AI file is not encrypted.\n",
+                          1};
 constexpr Command kSignMap{"sign-map", "IN OUT",
                            "Writes the map IN to OUT as the map editor's \"Save Changes\" would: 32 lines of\n"
                            "45 codes (unknown or missing codes become 0) and a fresh \"chksum=\" line.\n",
@@ -43,11 +49,13 @@ CommandText text_of(const Command& command) {
 }
 
 // -1 when `operands` holds the command's file names, else the exit code: 0 after --help, 2 after
-// a usage error.
-int parse_operands(const Command& command, const Args& args, std::vector<std::string>& operands) {
+// a usage error. With `password`, the command takes --password TEXT into it.
+int parse_operands(const Command& command, const Args& args, std::vector<std::string>& operands,
+                   std::string* password = nullptr) {
     const CommandText text = text_of(command);
     CLI::App app;
     set_up_parser(app);
+    if (password) app.add_option("--password", *password)->type_name("TEXT");
     app.add_option("FILE", operands)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a file name is empty"));
@@ -60,10 +68,7 @@ int parse_operands(const Command& command, const Args& args, std::vector<std::st
     return -1;
 }
 
-int fail(const Command& command, const std::string& message) {
-    std::fprintf(stderr, "cybrawl-cli %s: %s\n", command.name, message.c_str());
-    return 1;
-}
+int fail(const Command& command, const std::string& message) { return report_failure(command.name, message); }
 
 // The program as develop mode's code box holds it: CR LF line ends, the file's last line end
 // dropped because the encoder appends one of its own.
@@ -88,17 +93,24 @@ int run_encode_command(const Args& args) {
     if (int code = parse_operands(kEncode, args, files); code >= 0) return code;
     FileContent program = read_file(files[0]);
     if (!program.ok) return fail(kEncode, program.error);
+    const std::string text = program_text_of(program.bytes);
+    const std::string problem = stored_program_problem(text);
+    if (!problem.empty())
+        return fail(kEncode, files[0] + ": " + problem + "; an AI file holding it would be refused as damaged");
     Random rng;
-    std::string error = encode_ai_file(files[1], program_text_of(program.bytes), rng);
+    std::string error = encode_ai_file(files[1], text, rng);
     if (!error.empty()) return fail(kEncode, error);
     return 0;
 }
 
 int run_decode_command(const Args& args) {
     std::vector<std::string> files;
-    if (int code = parse_operands(kDecode, args, files); code >= 0) return code;
+    std::string password;
+    if (int code = parse_operands(kDecode, args, files, &password); code >= 0) return code;
     DecodedAiFile file = decode_ai_file(files[0]);
     if (!file.ok) return fail(kDecode, file.error);
+    if (!password_opens(file_password(file.lines), password))
+        return fail(kDecode, files[0] + ": " + std::string(messages::kPasswordRequired) + " (give it with --password TEXT)");
     for (const std::string& line : file.lines) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputs("\r\n", stdout);

@@ -121,7 +121,7 @@ int parse_options(const Args& args, Options& o) {
 bool list_bots(const std::string& folder, std::vector<std::string>& paths) {
     AiFileList listed = list_ai_files(folder);
     if (!listed.ok) {
-        std::fprintf(stderr, "cybrawl-cli ladder: %s\n", listed.error.c_str());
+        report_failure("ladder", listed.error);
         return false;
     }
     for (const std::string& name : listed.names) paths.push_back(resolve_path(folder, name));
@@ -152,9 +152,9 @@ int run_ladder_command(const Args& args) {
     if (o.files.empty() && !list_bots(o.folder, bot_paths)) return 1;
     LadderFiles files = load_ladder_files(bot_paths, map_paths_of(o));
     for (const std::string& warning : files.left_out)
-        std::fprintf(stderr, "cybrawl-cli ladder: %s; left out of the ladder\n", warning.c_str());
+        report_failure("ladder", warning + "; left out of the ladder");
     if (!files.error.empty()) {
-        std::fprintf(stderr, "cybrawl-cli ladder: %s\n", files.error.c_str());
+        report_failure("ladder", files.error);
         return 1;
     }
     o.setup.bots = files.bots;
@@ -185,7 +185,7 @@ int run_ladder_command(const Args& args) {
     for (const ResultLine& r : results) {
         if (r.played) continue;
         ++not_played;
-        std::fprintf(stderr, "cybrawl-cli ladder: battle %d: %s\n", r.number, r.error.c_str());
+        report_failure("ladder", "battle " + std::to_string(r.number) + ": " + r.error);
     }
     int status = write_standings(kCommand, standings_of(results), o.csv_file, o.json_file);
     return status != 0 || not_played > 0 ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/file_paths.h"
+#include "cli/command_line.h"
 
 namespace cybrawl::cli {
 
@@ -50,7 +51,7 @@ int write_standings(const char* command, const LadderStandings& standings, const
         if (file->empty()) continue;
         std::string error = write_file_atomically(*file, bytes);
         if (!error.empty()) {
-            std::fprintf(stderr, "cybrawl-cli %s: %s\n", command, error.c_str());
+            report_failure(command, error);
             status = 1;
         }
     }

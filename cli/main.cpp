@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/escaped_text.h"
 #include "cli/commands.h"
 
 namespace {
@@ -54,7 +55,7 @@ int run(int argc, char** argv) {
     }
     for (const auto& [name, run_command] : kCommands)
         if (command == name) return run_command(args);
-    std::fprintf(stderr, "cybrawl-cli: unknown command '%s'\n%s", command.c_str(), kUsage);
+    std::fprintf(stderr, "cybrawl-cli: unknown command '%s'\n%s", cybrawl::escape_controls(command).c_str(), kUsage);
     return 2;
 }
 

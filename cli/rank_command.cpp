@@ -34,7 +34,7 @@ const char kRankUsage[] =
 const CommandText kRank{kCommand, kRankUsage};
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "cybrawl-cli rank: %s\n", message.c_str());
+    report_failure("rank", message);
     return 1;
 }
 
@@ -117,7 +117,7 @@ int run_rank_command(const Args& args) {
         std::fprintf(stderr, "cybrawl-cli rank: %d of the plan's %d battles have no result; ranking the rest\n",
                      c.total - static_cast<int>(results.size()), c.total);
     for (const ResultLine& r : results)
-        if (!r.played) std::fprintf(stderr, "cybrawl-cli rank: battle %d: %s\n", r.number, r.error.c_str());
+        if (!r.played) report_failure("rank", "battle " + std::to_string(r.number) + ": " + r.error);
     return write_standings(kCommand, standings_of(results), csv_file, json_file);
 }
 

@@ -56,7 +56,7 @@ int run_run_battles_command(const Args& args) {
     for_each_line(std::cin, [&](long line_number, const std::string& text) {
         BattleLineRead read = text.empty() ? BattleLineRead{false, {}, "the line is too long"} : read_battle_line(text);
         if (!read.ok) {
-            std::fprintf(stderr, "cybrawl-cli run-battles: stdin line %ld: %s\n", line_number, read.error.c_str());
+            report_failure("run-battles", "stdin line " + std::to_string(line_number) + ": " + read.error);
             status = 1;
             return;
         }
@@ -64,8 +64,8 @@ int run_run_battles_command(const Args& args) {
         for (const LadderFile& bot : read.line.bots)
             if (problem.empty()) problem = keep_plan_bot(kept, folder, bot);
         if (!problem.empty()) {
-            std::fprintf(stderr, "cybrawl-cli run-battles: stdin line %ld: battle %d: %s\n", line_number,
-                         read.line.number, problem.c_str());
+            report_failure("run-battles", "stdin line " + std::to_string(line_number) + ": battle " +
+                                               std::to_string(read.line.number) + ": " + problem);
             status = 1;
             order.push_back({true, refused.size()});
             refused.push_back(failed_result(read.line, problem));
@@ -80,7 +80,7 @@ int run_run_battles_command(const Args& args) {
     for (const Slot& slot : order) {
         const ResultLine& r = slot.refused ? refused[slot.index] : played[slot.index];
         if (!r.played && !slot.refused) {
-            std::fprintf(stderr, "cybrawl-cli run-battles: battle %d: %s\n", r.number, r.error.c_str());
+            report_failure("run-battles", "battle " + std::to_string(r.number) + ": " + r.error);
             status = 1;
         }
         out += result_line_text(r) + "\r\n";

@@ -80,7 +80,7 @@ int parse_options(const Args& args, Options& o) {
 }
 
 void print_message(int battle, const std::string& text) {
-    std::fprintf(stderr, "cybrawl-cli tournament: battle %d: %s\n", battle, text.c_str());
+    report_failure("tournament", "battle " + std::to_string(battle) + ": " + text);
 }
 
 // Battles done and their rate, rewritten in place, when someone watches stderr.
@@ -109,19 +109,19 @@ private:
 std::unique_ptr<KnockOut> start_tournament(const Options& o) {
     AiFileList files = list_ai_files(o.folder);
     if (!files.ok) {
-        std::fprintf(stderr, "cybrawl-cli tournament: %s\n", files.error.c_str());
+        report_failure("tournament", files.error);
         return nullptr;
     }
     // Large: 2000 names.
     auto ko = std::make_unique<KnockOut>();
     KnockOutStart start = start_knock_out(*ko, files.names, o.group_size, o.seed);
     if (start.status != KnockOutStartStatus::Ready) {
-        std::fprintf(stderr, "cybrawl-cli tournament: %s\n", start.message.c_str());
+        report_failure("tournament", start.message);
         return nullptr;
     }
     std::string error = write_contest_header(o.folder, calendar_now());
     if (!error.empty()) {
-        std::fprintf(stderr, "cybrawl-cli tournament: %s\n", error.c_str());
+        report_failure("tournament", error);
         return nullptr;
     }
     return ko;
@@ -190,7 +190,7 @@ int run_tournament_command(const Args& args) {
         return 1;
     }
     if (played.end == KnockOutEnd::QueueFull)
-        std::fprintf(stderr, "cybrawl-cli tournament: %s\n", std::string(kQueueFullMessage).c_str());
+        report_failure("tournament", std::string(kQueueFullMessage));
     return played.end == KnockOutEnd::Complete && !played.write_failed ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "base/escaped_text.h"
 #include "contest/json_line.h"
 #include "contest/rating_fit.h"
 
@@ -112,13 +113,16 @@ LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vec
 }
 
 std::string standings_table(const LadderStandings& st) {
+    // A bot's file name may hold control characters; the table keeps one row per bot.
+    std::vector<std::string> shown;
+    for (const std::string& name : st.bots) shown.push_back(escape_controls(name));
     size_t name_width = 3;
-    for (const std::string& name : st.bots) name_width = std::max(name_width, name.size());
+    for (const std::string& name : shown) name_width = std::max(name_width, name.size());
     std::string out = padded_left("Rank", 4) + "  " + padded_right("Bot", name_width) +
                       "  Battles    Wins   Draws  Losses   Share  Rating  95% interval" + kLineEnd;
     int rank = 0;
     for (const BotStanding& s : st.ranked) {
-        out += padded_left(std::to_string(++rank), 4) + "  " + padded_right(st.bots[static_cast<size_t>(s.bot)], name_width);
+        out += padded_left(std::to_string(++rank), 4) + "  " + padded_right(shown[static_cast<size_t>(s.bot)], name_width);
         out += padded_left(std::to_string(s.battles), 9);
         for (int count : {s.wins, s.draws, s.losses}) out += padded_left(std::to_string(count), 8);
         out += padded_left(format("%.1f%%", 100 * s.share), 8);

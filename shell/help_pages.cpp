@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "ai/language_reference.h"
@@ -38,7 +39,17 @@ HelpLoadResult load_help_page(const QString& folder, const QString& name, QTextD
     }
     result.outcome = result.source.startsWith(kBuiltInPrefix) ? HelpLoad::BuiltIn : HelpLoad::FromFolder;
     const RtfReadResult read = read_rtf(file.readAll(), document);
-    if (!read.complete) result.message = result.source + ": " + read.problem;
+    if (document->toPlainText().trimmed().isEmpty()) {
+        // A blank page would look like a fault of the window; say what is wrong with the file.
+        result.outcome = HelpLoad::Unreadable;
+        result.message = "Cannot show " + result.source + ": " +
+                         (read.complete ? QString("it holds no text; the file may be damaged") : read.problem);
+        document->setPlainText(result.message);
+    } else if (!read.complete) {
+        result.message = result.source + ": " + read.problem;
+        QTextCursor top(document);
+        top.insertText(result.message + "\n\n");
+    }
     return result;
 }
 

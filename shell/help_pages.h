@@ -19,8 +19,9 @@ struct HelpLoadResult {
     QString message;  // for Missing / Unreadable, and for a page the reader cut short
 };
 
-// Fills `document` with the page `name`; when neither copy can be read, with a line that says
-// so and names the file.
+// Fills `document` with the page `name`; when neither copy can be read, or the page read shows
+// no text, with a line that says so and names the file. A page cut short starts with what was
+// left out.
 HelpLoadResult load_help_page(const QString& folder, const QString& name, QTextDocument* document);
 
 // The AI language reference built into the game, shown beside the code until help.rtf loads.

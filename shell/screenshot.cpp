@@ -181,16 +181,20 @@ ScreenshotOutcome take_screenshot(const QString& screen, const QString& file, co
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work);
     QPixmap shot;
+    QStringList messages;  // the window's message boxes: why a screen never came up
     {
         MainWindow window(QDir(work).absolutePath());
-        window.message_hook = [](const QString&) {};
+        window.message_hook = [&messages](const QString& text) { messages << text; };
         window.resize(kPictureSize);
         window.show();
         found->stage(window, shot);
     }
     QDir::setCurrent(previous);
-    if (shot.isNull() || !shot.save(file, "PNG"))
-        return {ScreenshotResult::Failed, "cannot write the picture " + file};
+    if (shot.isNull()) {
+        const QString why = messages.isEmpty() ? QString("it never came up") : messages.join("; ");
+        return {ScreenshotResult::Failed, "no picture of the screen '" + screen + "': " + why};
+    }
+    if (!shot.save(file, "PNG")) return {ScreenshotResult::Failed, "cannot write the picture " + file};
     return {ScreenshotResult::Saved, {}};
 }
 

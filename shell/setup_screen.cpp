@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
+#include "shell/file_name_list.h"
 #include "shell/option_files.h"
 #include "shell/value_field.h"
 
@@ -82,8 +83,8 @@ W* named(W* widget, const char* name) {
 }  // namespace
 
 SetupScreen::SetupScreen(Battle& battle, QWidget* parent) : QGroupBox("Battle Setup", parent), b_(battle) {
-    ai_files_ = new QStringListModel(this);
-    map_files_ = new QStringListModel(this);
+    ai_files_ = new FileNameList(this);
+    map_files_ = new FileNameList(this);
     build();
     connect_settings();
     connect_lists();
@@ -314,13 +315,13 @@ void SetupScreen::connect_settings() {
 void SetupScreen::connect_lists() {
     connect(ai_list_, &QListView::doubleClicked, this, [this](const QModelIndex& index) { add_listed_file(index.row()); });
     connect(ai_list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit ai_file_clicked(index.data().toString());
+        if (index.isValid()) emit ai_file_clicked(index.data(Qt::EditRole).toString());
     });
     connect(battle_list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         debug_unit_->setText(QString::number(battle_list_->row(item) + 1));
     });
     connect(map_list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) map_box_->setText(index.data().toString());
+        if (index.isValid()) map_box_->setText(index.data(Qt::EditRole).toString());
     });
     connect(add_file_, &QPushButton::clicked, this, &SetupScreen::add_file_from_dialog);
     connect(clear_, &QPushButton::clicked, this, &SetupScreen::clear_battle_list);
@@ -371,14 +372,14 @@ void SetupScreen::show_battle_list() {
     for (int entry = 0; entry < kMaxUnits; ++entry) {
         const std::string& name = b_.battle_list[entry];
         if (name.empty()) continue;
-        battle_list_->addItem(QString::number(entry + 1) + " " + file_name_text(name));
+        battle_list_->addItem(QString::number(entry + 1) + " " + shown_file_name(file_name_text(name)));
     }
 }
 
 void SetupScreen::add_listed_file(int row) {
     const QModelIndex index = ai_files_->index(row);
     if (!index.isValid()) return;
-    const QString name = index.data().toString();
+    const QString name = index.data(Qt::EditRole).toString();
     if (is_blank(name)) return;
     add_to_battle_list(name);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,47 @@ TEST(DecodeAiText, HoldsAtMostOneThousandProgramLines) {
     EXPECT_FALSE(over.ok);
     EXPECT_EQ(over.error, "Damaged AI file p.ai: more than 1000 program lines");
     EXPECT_TRUE(over.lines.empty());
+}
+
+// The writer refuses exactly what the reader would: a file it writes always loads.
+TEST(EncodeAiFile, RefusesWhatNoReaderLoadsAndWritesNothing) {
+    // `count` lines; a final line end would add a blank line of its own.
+    auto lines = [](int count, const std::string& line) {
+        std::string text = line;
+        for (int i = 1; i < count; ++i) text += "\r\n" + line;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string program;
+        std::string problem;  // "" when the file is written
+    } cases[] = {
+        {"1000 lines", lines(1000, "turn left"), ""},
+        {"1001 lines", lines(1001, "turn left"), "more than 1000 program lines"},
+        {"a line of 1000 characters", "beep\r\n" + std::string(1000, 'x'), ""},
+        {"a line of 1001 characters", "beep\r\n" + std::string(1001, 'x') + "\r\nbeep",
+         "program line 2 is longer than 1000 characters"},
+        {"a final line end adds a blank line", lines(1000, "turn left") + "\r\n", "more than 1000 program lines"},
+        {"a lone CR ends a line too", lines(999, "beep") + "\r\nbeep\rbeep", "more than 1000 program lines"},
+        {"LF codes take no room", "beep\r\n" + std::string(1000, 'x') + "\n\n\n", ""},
+    };
+    TempFolder dir;
+    Random rng;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("bot.ai");
+        std::remove(path.c_str());
+        EXPECT_EQ(stored_program_problem(c.program), c.problem);
+        const std::string error = encode_ai_file(path, c.program, rng);
+        const DecodedAiFile read = decode_ai_file(path);
+        if (c.problem.empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(read.ok) << read.error;
+        } else {
+            EXPECT_EQ(error, "Cannot write " + path + ": " + c.problem + "; no AI file reader would load it");
+            EXPECT_EQ(read.error, "File not found: " + path);
+        }
+    }
 }
 
 TEST(DecodeAiText, ReportsDamagedFilesByNameAndProblem) {

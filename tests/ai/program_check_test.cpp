@@ -147,4 +147,29 @@ TEST(ProgramCheck, ProblemsComeInLineOrderAndTextLinesAreNumberedAsTheCodeBoxSho
     EXPECT_EQ(problems[2].line, 3);
 }
 
+// The note explains a rule once; a program that turns debugging on in many places gets it on the
+// first of them only.
+TEST(ProgramCheck, TheDebugNoteComesOnce) {
+    const auto problems = check_text("debug on\nturn left\ndebug on\nif random is 1 then debug on\nDEBUG ON\n");
+    int notes = 0;
+    for (const ProgramProblem& p : problems) {
+        EXPECT_EQ(p.kind, ProblemKind::DebugOnlyWhenWatched) << describe(problems);
+        ++notes;
+    }
+    EXPECT_EQ(notes, 1) << describe(problems);
+    EXPECT_EQ(problems.front().line, 1);
+}
+
+// A text far longer than a program is cut at the first line that could not load, which the
+// checker reports; nothing past it is read or checked.
+TEST(ProgramCheck, AHugeTextIsReadUpToTheFirstLineNoProgramHolds) {
+    const std::vector<std::string> lines = program_text_lines(lines_of(200000, "move forwrd"));
+    ASSERT_EQ(lines.size(), 1001u);
+    const auto problems = check_program(lines);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back().line, 1001);
+    EXPECT_EQ(problems.back().kind, ProblemKind::TooManyLines);
+    EXPECT_NE(problems.back().message.find("not checked"), std::string::npos) << problems.back().message;
+}
+
 }  // namespace

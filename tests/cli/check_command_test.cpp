@@ -36,6 +36,29 @@ TEST_F(CheckCommand, PrintsFileLineMessageAndExitsByWhatItFound) {
     EXPECT_NE(bad.out.find("\nBAD.AI:2: \"goto nowhere\""), std::string::npos) << "AI files are decoded: " << bad.out;
 }
 
+// A name or a line holding a line end or ESC shows escaped: one line per problem, and no terminal
+// escape reaches the screen.
+TEST_F(CheckCommand, ControlCharactersInNamesAndLinesShowEscaped) {
+    dir.write("two\nrows.txt", "move\x1b[2Jforwrd\n");
+    auto r = cli("check \"$(printf 'two\\nrows.txt')\" \"$(printf 'gone\\033.txt')\"");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out.rfind("two\\nrows.txt:1: \"move\\x1b[2", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_EQ(r.err, "cybrawl-cli check: File not found: gone\\x1b.txt\n");
+    EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos);
+}
+
+// Reading stops at the first line a program cannot hold, and the check says so there.
+TEST_F(CheckCommand, AHugeTextIsCheckedUpToTheLineLimit) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "; line\n";
+    dir.write("big.txt", text);
+    auto r = cli("check big.txt");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "big.txt:1001: a program holds at most 1000 lines: the lines from here on cannot be loaded and "
+                     "are not checked\n");
+}
+
 TEST_F(CheckCommand, UsageAndUnreadableFilesExitTwo) {
     dir.write("bad.txt", "jump\n");
     dir.write("broken.ai", "no start marker here\r\n");

@@ -53,10 +53,16 @@ TEST_F(CommandLineTest, UsageErrorsNameTheProblemOnOneLine) {
         {"rank", "''", "a file name of result lines is empty ('-' reads stdin)", false},
         {"check", "hunter.ai ''", "a program's file name is empty", false},
         {"encode", "'' out.ai", "a file name is empty", false},
+        // "--name=" is an empty value too, never a call for the next argument
+        {"ladder", "--json= hunter.ai tank.ai", "--json needs a file name, got an empty one", false},
+        {"battle", "--map= hunter.ai tank.ai", "--map needs a file name, got an empty one", false},
+        {"tournament", "--summary-file=", "--summary-file needs a file name, got an empty one", false},
+        {"battle", "--seed= hunter.ai", "--seed needs a whole number, got ''", false},
         // bad numbers: digits only, in range
         {"battle", "--seed 010x hunter.ai", "--seed needs a whole number, got '010x'", false},
-        {"battle", "--seed 12345678901234567890 hunter.ai", "--seed needs a whole number, got '12345678901234567890'",
+        {"battle", "--seed 18446744073709551616 hunter.ai", "--seed needs a whole number, got '18446744073709551616'",
          false},
+        {"ladder", "--seed 99999999999999999999", "--seed needs a whole number, got '99999999999999999999'", false},
         {"battle", "--picture 22 6500 hunter.ai", "--picture needs a width of 23..32767, got '22'", false},
         {"battle", "--picture 9295 16 hunter.ai", "--picture needs a height of 17..32767, got '16'", false},
         {"battle", "--picture 32768 6500 hunter.ai", "--picture needs a width of 23..32767, got '32768'", false},
@@ -147,6 +153,17 @@ TEST_F(CommandLineTest, ValuesReachTheirOptionsAndOperandsStayOperands) {
     CliResult dashed_file = run("battle -- --odd.ai hunter.ai");
     EXPECT_EQ(dashed_file.exit_code, 1);
     EXPECT_NE(dashed_file.err.find("--odd.ai"), std::string::npos) << dashed_file.err;
+}
+
+// Seeds take the whole 64-bit range, as the seeds of plan lines do.
+TEST_F(CommandLineTest, SeedsTakeTheFullSixtyFourBitRange) {
+    const std::string largest = "18446744073709551615";
+    CliResult battle = run("battle --seed " + largest + " --fuel 40 hunter.ai wolf.ai");
+    ASSERT_EQ(battle.exit_code, 0) << battle.err;
+    EXPECT_EQ(run("battle --seed 000" + largest + " --fuel 40 hunter.ai wolf.ai").out, battle.out);
+    CliResult plan = run("ladder --rounds 1 --plan --seed " + largest);
+    EXPECT_EQ(plan.exit_code, 0) << plan.err;
+    EXPECT_NE(plan.out.find("\"seed\":\""), std::string::npos) << plan.out;
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ protected:
 };
 
 TEST_F(FailureExitCodes, AnUnwritableStdoutExitsOne) {
-    for (const char* args : {"battle --fuel 5 IDLE.AI IDLE.AI", "decode IDLE.AI", "--help"}) {
+    dir.write("bad.txt", "move forwrd\n");
+    for (const char* args : {"battle --fuel 5 IDLE.AI IDLE.AI", "decode IDLE.AI", "--help", "check bad.txt",
+                             "check IDLE.AI bad.txt", "ladder --fuel 5 --rounds 1 IDLE.AI DOUBLER.AI",
+                             "ladder --plan IDLE.AI DOUBLER.AI"}) {
         SCOPED_TRACE(args);
         CliResult r = shell("\"$CLI\" " + std::string(args) + " >/dev/full");
         EXPECT_EQ(r.exit_code, 1);
@@ -65,10 +68,17 @@ TEST_F(FailureExitCodes, AnUnwritableStdoutExitsOne) {
     }
 }
 
+// Every option and operand that names a file or a folder, in every command, in both spellings.
 TEST_F(FailureExitCodes, EmptyFileNamesAreUsageErrors) {
-    for (const char* args : {"battle --summary '' IDLE.AI IDLE.AI", "battle --trace '' IDLE.AI IDLE.AI",
-                             "battle --map '' IDLE.AI IDLE.AI", "battle IDLE.AI ''", "encode '' out.ai",
-                             "decode ''", "sign-map '' out.map", "check-map ''"}) {
+    for (const char* args :
+         {"battle --summary '' IDLE.AI IDLE.AI", "battle --trace '' IDLE.AI IDLE.AI", "battle --map '' IDLE.AI IDLE.AI",
+          "battle --map= IDLE.AI IDLE.AI", "battle --dir '' IDLE.AI", "battle --scenario ''", "battle IDLE.AI ''",
+          "battle '' IDLE.AI", "tournament --dir ''", "tournament --map ''", "tournament --summary-file=",
+          "ladder --dir '' IDLE.AI IDLE.AI", "ladder --map '' IDLE.AI IDLE.AI", "ladder --csv '' IDLE.AI IDLE.AI",
+          "ladder --json '' IDLE.AI IDLE.AI", "ladder --json= IDLE.AI IDLE.AI", "ladder '' IDLE.AI DOUBLER.AI",
+          "run-battles --dir ''", "rank ''", "rank --csv '' -", "rank --json '' -", "encode '' out.ai",
+          "encode bad.txt ''", "decode ''", "decode --password x ''", "sign-map '' out.map", "sign-map IN.MAP ''",
+          "check-map ''", "check ''", "check IDLE.AI ''"}) {
         SCOPED_TRACE(args);
         CliResult r = cli(args);
         EXPECT_EQ(r.exit_code, 2);
@@ -113,7 +123,7 @@ TEST_F(FailureExitCodes, HostileProgramsNeitherTakeTheMemoryNorStallTheBattle) {
     EXPECT_NE(doubling.out.find("End of Battle sequence"), std::string::npos);
 
     // A line of a megabyte is refused when the file loads, naming the file and the line.
-    write_program("LONG.AI", "beep\r\nassign v1 " + std::string(1 << 20, 'x') + "\r\n");
+    dir.write("LONG.AI", cybrawl::encode_ai_text("beep\r\nassign v1 " + std::string(1 << 20, 'x'), 3));
     CliResult long_line = cli("battle LONG.AI IDLE.AI");
     EXPECT_EQ(long_line.exit_code, 1);
     EXPECT_EQ(long_line.err, "Damaged AI file LONG.AI: program line 2 is longer than 1000 characters\n");

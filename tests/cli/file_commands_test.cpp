@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "ai/ai_file.h"
@@ -72,6 +73,72 @@ TEST_F(FileCommands, DecodeReportsMissingAndDamagedFilesOnOneLine) {
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(one_line(unwritable.err)) << unwritable.err;
     EXPECT_NE(unwritable.err.find("Cannot write no/such/dir/out.ai: "), std::string::npos) << unwritable.err;
+}
+
+// A program no reader would load is refused before any file is written.
+TEST_F(FileCommands, EncodeRefusesWhatEveryReaderWouldRefuse) {
+    auto lines = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "turn left\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string source;
+        const char* problem;  // nullptr: encoded
+    } cases[] = {
+        {"1000 lines", lines(1000), nullptr},
+        {"1001 lines", lines(1001), "more than 1000 program lines"},
+        {"a line of 1000 characters", std::string(1000, 'x') + "\n", nullptr},
+        {"a line of 1001 characters", "beep\n" + std::string(1001, 'x') + "\n", "program line 2 is longer than 1000 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(dir.file("OUT.ai").c_str());
+        dir.write("prog.txt", c.source);
+        CliResult encoded = cli("encode prog.txt OUT.ai");
+        if (!c.problem) {
+            EXPECT_EQ(encoded.exit_code, 0) << encoded.err;
+            EXPECT_EQ(cli("decode OUT.ai").exit_code, 0);
+            continue;
+        }
+        EXPECT_EQ(encoded.exit_code, 1);
+        EXPECT_EQ(encoded.err, "cybrawl-cli encode: prog.txt: " + std::string(c.problem) +
+                                   "; an AI file holding it would be refused as damaged\n");
+        EXPECT_EQ(dir.read("OUT.ai"), "") << "no file is written";
+    }
+}
+
+// decode opens a protected file as develop mode does: only with the matching password.
+TEST_F(FileCommands, DecodeOfAProtectedFileNeedsItsPassword) {
+    dir.write("SAFE.AI", encode_ai_text("name Safe\r\npassword  Open Sesame \r\nturn left", 4));
+    dir.write("PLAIN.AI", encode_ai_text("name Plain", 4));
+    const std::string refusal = "cybrawl-cli decode: SAFE.AI: Password Required! Security and file passwords do not "
+                                "match. (give it with --password TEXT)\n";
+    const struct {
+        const char* args;
+        int exit_code;
+        bool refused;
+    } cases[] = {
+        {"decode SAFE.AI", 1, true},
+        {"decode --password wrong SAFE.AI", 1, true},
+        {"decode --password 'open sesame' SAFE.AI", 0, false},
+        {"decode SAFE.AI --password ' OPEN SESAME  '", 0, false},
+        {"decode PLAIN.AI", 0, false},
+        {"decode --password anything PLAIN.AI", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliResult r = cli(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        if (c.refused) {
+            EXPECT_EQ(r.err, refusal);
+            EXPECT_EQ(r.out, "") << "no line of the program is shown";
+        } else {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.rfind("name ", 0), 0u) << r.out;
+        }
+    }
 }
 
 TEST_F(FileCommands, SignMapThenCheckMapPassesAndAChangedCellFails) {

@@ -84,6 +84,21 @@ TEST(LadderStandingsTest, TableCsvAndJsonShowTheSameRanking) {
               "{\"battles_played\":0,\"battles_not_played\":0,\r\n\"ranking\":[],\r\n\"pairings\":[]}\r\n");
 }
 
+// A bot's file name with a line end or ESC keeps its row in the table, escaped; the CSV and JSON
+// files keep the name itself, in their own quoting.
+TEST(LadderStandingsTest, TableShowsControlCharactersInNamesEscaped) {
+    LadderStandings st = rank_ladder({"two\nrows.ai", "\x1b[2J.ai"}, {played(1, {0, 1}, {10, 0})});
+    const std::string table = standings_table(st);
+    EXPECT_NE(table.find("\r\n   1  two\\nrows.ai "), std::string::npos) << table;
+    EXPECT_NE(table.find("\r\n   2  \\x1b[2J.ai    "), std::string::npos) << table;
+    EXPECT_EQ(table.find('\x1b'), std::string::npos);
+    size_t rows = 0;
+    for (char c : table) rows += c == '\n';
+    EXPECT_EQ(rows, 4u) << "the header, two bots and the count of battles: " << table;
+    EXPECT_NE(standings_csv(st).find("\"two\nrows.ai\""), std::string::npos);
+    EXPECT_NE(standings_json(st).find("\"two\\u000arows.ai\""), std::string::npos);
+}
+
 // The per-unit scores and places a ladder ranks by are those of the battle's own results block.
 TEST(LadderStandingsTest, PlayedBattleUnitsMatchItsResultsBlock) {
     HeadlessBattle request;

@@ -20,6 +20,7 @@ private slots:
     void panel_shows_how_to_play_first_and_switches_pages();
     void pages_of_the_working_folder_come_first();
     void a_missing_page_says_so_and_the_reference_stays_built_in();
+    void a_damaged_page_names_its_fault_in_place_of_the_page();
 
 private:
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -82,6 +83,31 @@ void HelpTest::a_missing_page_says_so_and_the_reference_stays_built_in() {
     auto battle = std::make_unique<cybrawl::Battle>();
     DevelopScreen screen(*battle);
     QVERIFY(screen.reference()->toPlainText().startsWith("AI Command Language:"));
+}
+
+void HelpTest::a_damaged_page_names_its_fault_in_place_of_the_page() {
+    Game game;
+    const struct {
+        const char* rtf;
+        HelpLoad outcome;
+        const char* cause;
+    } cases[] = {
+        {"", HelpLoad::Unreadable, "holds no text"},
+        {"{\\rtf1 }", HelpLoad::Unreadable, "holds no text"},
+        {"{\\rtf1 {\\*\\generator half a header", HelpLoad::Unreadable, "the file ends inside an open group"},
+        // What could be read stays, under the note of what could not.
+        {"{\\rtf1 The first lines survive", HelpLoad::FromFolder, "the file ends inside an open group"},
+    };
+    for (const auto& c : cases) {
+        write_file(game.path("help2.rtf"), c.rtf);
+        QTextDocument doc;
+        const HelpLoadResult loaded = load_help_page(game.folder(), kPlayingHelpFile, &doc);
+        const QString page = doc.toPlainText();
+        QCOMPARE(loaded.outcome, c.outcome);
+        QVERIFY2(loaded.message.contains("help2.rtf") && loaded.message.contains(c.cause), qPrintable(loaded.message));
+        QVERIFY2(page.startsWith(loaded.message), qPrintable(page));
+        QCOMPARE(page.endsWith("The first lines survive"), c.outcome == HelpLoad::FromFolder);
+    }
 }
 
 QTEST_MAIN(HelpTest)

@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void lists_show_the_folder_in_upper_case_with_a_blank_entry();
     void double_clicks_fill_the_battle_list_up_to_ten();
+    void names_with_control_characters_show_escaped_and_open_as_they_are();
     void dialog_adds_keep_the_list_dense_and_the_listing_case();
     void clearing_and_entering_setup_disable_start();
     void list_clicks_fill_the_boxes();
@@ -91,6 +92,22 @@ void SetupScreenTest::double_clicks_fill_the_battle_list_up_to_ten() {
     QCOMPARE(setup->battle_list()->item(9)->text(), QString("10 MID.AI"));
     QCOMPARE(b.state.battle_list_count, int16_t(10));
     QCOMPARE(b.battle_list[9], std::string("MID.AI"));
+}
+
+void SetupScreenTest::names_with_control_characters_show_escaped_and_open_as_they_are() {
+    write_file(game->path("two\nrows.ai"), "x");
+    write_file(game->path("esc\x1b[2J.ai"), "x");
+    write_file(game->path("tab\there.map"), "x");
+    game->window->enter_setup();
+    QCOMPARE(item_texts(setup->ai_list()),
+             QStringList({"ALPHA.AI", "ESC\\x1b[2J.AI", "MID.AI", "TWO\\nROWS.AI", "ZETA.AI", ""}));
+    QCOMPARE(item_texts(setup->map_list()), QStringList({"FIRST.MAP", "SECOND.MAP", "TAB\\tHERE.MAP", ""}));
+
+    double_click_row(setup->ai_list(), 3);
+    QCOMPARE(item_texts(setup->battle_list()), QStringList({"1 TWO\\nROWS.AI"}));
+    QCOMPARE(game->window->battle().battle_list[0], std::string("TWO\nROWS.AI"));
+    click_row(setup->map_list(), 2);
+    QCOMPARE(setup->map_box()->text(), QString("TAB\tHERE.MAP"));
 }
 
 void SetupScreenTest::dialog_adds_keep_the_list_dense_and_the_listing_case() {
