@@ -133,11 +133,12 @@ int fill(int fd, const SavePlan& plan, std::string_view bytes) {
     return 0;
 }
 
-// Closes `fd`, then renames the named temporary file over the target; the temporary file is gone
-// afterwards whatever happened. 0 or the errno of the first failure.
+// Renames the named temporary file over the target at once (the fewer steps between naming and
+// renaming, the smaller the chance a killed save leaves the name behind), then closes `fd`; the
+// temporary file is gone afterwards whatever happened. 0 or the errno of the first failure.
 int finish(int fd, int error, const std::string& temporary, const SavePlan& plan) {
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), plan.target.c_str()) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());
     return error;
 }

@@ -236,7 +236,8 @@ TEST(SafeSave, SavesEveryLegalNameLength) {
 TEST(SafeSave, ASaveKilledAtAnyMomentLeavesNoTemporaryFile) {
     TempFolder dir;
     const std::string target = dir.file("contest.txt");
-    const std::string big(4 * 1024 * 1024, 'c');
+    // Large, so that nearly all of a save is writing and syncing, when nothing may be visible yet.
+    const std::string big(16 * 1024 * 1024, 'c');
     for (int round = 1; round <= 5; ++round) {
         SCOPED_TRACE(round);
         pid_t child = fork();
