@@ -33,8 +33,11 @@ std::shared_ptr<const Made> entry_for(std::vector<KeptFileStore::Entry<Made>>& e
                                       std::string&& bytes, const FileStamp& stamp, Make make) {
     auto same_path = [&](const KeptFileStore::Entry<Made>& e) { return e.path == path; };
     auto found = std::find_if(entries.begin(), entries.end(), same_path);
+    // A device's file system does not change, and the stamp names the device: asked once a read.
+    const bool local = file_system_kind(path) == FileSystemKind::Local;
     if (found != entries.end() && found->bytes == bytes) {
         found->stamp = stamp;
+        found->local = local;
         return found->made;
     }
     if (found == entries.end()) {
@@ -45,6 +48,7 @@ std::shared_ptr<const Made> entry_for(std::vector<KeptFileStore::Entry<Made>>& e
     found->bytes = std::move(bytes);
     found->made = std::make_shared<const Made>(make(found->bytes));
     found->stamp = stamp;
+    found->local = local;
     return found->made;
 }
 
@@ -53,7 +57,9 @@ template <class Made>
 std::shared_ptr<const Made> unchanged(const std::vector<KeptFileStore::Entry<Made>>& entries, const std::string& path,
                                       const FileStamp& stamp) {
     for (const auto& e : entries)
-        if (e.path == path) return take_unread(e.stamp, stamp, file_system_kind(path)) ? e.made : nullptr;
+        if (e.path == path)
+            return take_unread(e.stamp, stamp, e.local ? FileSystemKind::Local : FileSystemKind::Shared) ? e.made
+                                                                                                      : nullptr;
     return nullptr;
 }
 

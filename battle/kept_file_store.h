@@ -24,6 +24,7 @@ struct KeptFileStore {
         std::string bytes;
         std::shared_ptr<const Made> made;  // handed out; outlives the entry if a battle holds it
         FileStamp stamp;                   // taken just before `bytes` were read
+        bool local = false;                // its file system is local, asked when `bytes` were read
     };
     // Enough for the ten files of a battle list and the maps of a run; beyond it the oldest goes.
     static constexpr std::size_t kMostEntries = 64;
