@@ -17,10 +17,6 @@ constexpr std::string_view kSecondFrame[] = {"", "mek_n2.bmp", "mek_e2.bmp", "me
 
 }  // namespace
 
-void paint_sprite(Battle& b, std::string_view picture, double x, double y) { b.port->paint_sprite(picture, x, y); }
-
-void refresh_battle_picture(Battle& b) { b.port->refresh_battle_picture(); }
-
 void set_picture_scale(Battle& b, double width, double height) {
     if (width > 0) {
         b.picture_width = width;
@@ -32,13 +28,10 @@ void set_picture_scale(Battle& b, double width, double height) {
     }
 }
 
-bool is_watched_unit(const Battle& b, int slot) {
-    if (!b.watched_unit_read || b.watched_unit_text != b.settings.debug_unit) {
-        b.watched_unit_text = b.settings.debug_unit;
-        b.watched_unit = numeric_prefix(b.settings.debug_unit);
-        b.watched_unit_read = true;
-    }
-    return b.watched_unit == slot;
+void read_watched_unit(const Battle& b) {
+    b.watched_unit_text = b.settings.debug_unit;
+    b.watched_unit = numeric_prefix(b.settings.debug_unit);
+    b.watched_unit_read = true;
 }
 
 void draw_unit_after_turn(Battle& b, int slot, bool redraw) {

@@ -2,9 +2,10 @@
 #include <string_view>
 #include "base/battle.h"
 namespace cybrawl {
-// Paints a picture stretched to one cell with its top-left corner at (x, y).
-void paint_sprite(Battle& b, std::string_view picture, double x, double y);
-void refresh_battle_picture(Battle& b);
+// Paints a picture stretched to one cell with its top-left corner at (x, y). Inline: the turn
+// loop paints every turn, and the port call is the whole of it.
+inline void paint_sprite(Battle& b, std::string_view picture, double x, double y) { b.port->paint_sprite(picture, x, y); }
+inline void refresh_battle_picture(Battle& b) { b.port->refresh_battle_picture(); }
 // The display side of the end of a unit's turn: the walking frame, the watched unit's square
 // and, with `redraw`, the name label and a refresh. The interpreter decides `redraw`.
 void draw_unit_after_turn(Battle& b, int slot, bool redraw);
@@ -12,6 +13,12 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw);
 void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched);
 // The battle picture's scale; cell_w / cell_h follow it, each only when its value is above 0.
 void set_picture_scale(Battle& b, double width, double height);
-// True when `slot` is the unit named in the debug unit box.
-bool is_watched_unit(const Battle& b, int slot);
+// Reads the debug unit box again; is_watched_unit calls it when the box's text has changed.
+void read_watched_unit(const Battle& b);
+// True when `slot` is the unit named in the debug unit box. Asked every turn, so the usual case
+// (the box unchanged since the last turn) is inline and compares the text only.
+inline bool is_watched_unit(const Battle& b, int slot) {
+    if (!b.watched_unit_read || b.watched_unit_text != b.settings.debug_unit) read_watched_unit(b);
+    return b.watched_unit == slot;
+}
 }  // namespace cybrawl

@@ -192,10 +192,12 @@ void test_end_conditions(BattleState& s) {
 
 void report_out_of_fuel(BattleState& s) {
     // Each unit's report depends on its own fuel only, so one walk clamps and reports in order.
+    // Asked every pass of all ten slots; a unit with fuel left needs one comparison.
     for (int k = 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
+        if (u.fuel >= 1) continue;
         if (u.fuel < 0) u.fuel = 0;
-        if (u.fuel_out_reported == 0 && u.fuel < 1) {
+        if (u.fuel_out_reported == 0) {
             u.fuel_out_reported = 1;
             append_play_by_play(s, k, " runs out of fuel and sputters to a stop awaiting possible doom!");
             u.fuel = 0;

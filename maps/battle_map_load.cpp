@@ -1,6 +1,9 @@
 #include "maps/battle_map_load.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "base/battle_display.h"
@@ -26,13 +29,26 @@ struct CodedObject {
     std::string_view picture;
 };
 
-// The object codes, in the order the load tests them; "0" and "Z" are handled on their own.
+// The object codes, one object each; "0" and "Z" are handled on their own.
 constexpr CodedObject kObjects[] = {
     {'F', kFlagCell, "flag.bmp"},        {'H', kBarrierCell, "wall_h.bmp"}, {'V', kBarrierCell, "wall_v.bmp"},
     {'1', kBarrierCell, "wall_1.bmp"},   {'2', kBarrierCell, "wall_2.bmp"}, {'3', kBarrierCell, "wall_3.bmp"},
     {'4', kBarrierCell, "wall_4.bmp"},   {'5', kBarrierCell, "wall_v2.bmp"}, {'6', kBarrierCell, "wall_h2.bmp"},
     {'7', kBarrierCell, "tree.bmp"},     {'8', kBarrierCell, "brick.bmp"},   {'9', kMineCell, "mine.bmp"},
 };
+
+// Index into kObjects by code character, -1 for a character that is no object (every cell of
+// every battle asks).
+constexpr std::array<int8_t, 256> kObjectIndex = [] {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    for (size_t k = 0; k < std::size(kObjects); ++k) {
+        int8_t& entry = index[static_cast<unsigned char>(kObjects[k].code)];
+        if (entry >= 0) throw "a code names two objects";  // stops the compile
+        entry = static_cast<int8_t>(k);
+    }
+    return index;
+}();
 
 bool on_outer_ring(int row, int column) {
     return row == 0 || row == kMapRows - 1 || column == 0 || column == kMapColumns - 1;
@@ -133,10 +149,9 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
         paint_sprite(b, "start.bmp", x, y);
         ++s.next_start_slot;
     }
-    for (const CodedObject& object : kObjects) {
-        if (c != object.code) continue;
-        s.battle_grid.at(column, row) = object.grid_value;
-        paint_sprite(b, object.picture, x, y);
+    if (const int k = kObjectIndex[static_cast<unsigned char>(c)]; k >= 0) {
+        s.battle_grid.at(column, row) = kObjects[k].grid_value;
+        paint_sprite(b, kObjects[k].picture, x, y);
     }
     // A start cell or a character outside the code table keeps its grid value.
 

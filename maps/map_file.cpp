@@ -27,11 +27,6 @@ bool in_code_table(char c) { return c != 0 && std::strchr("ZF0HV123456789", c) !
 
 }  // namespace
 
-char MapText::cell(int row, int column) const {
-    size_t index = static_cast<size_t>(row) * kMapColumns + static_cast<size_t>(column);
-    return index < text.size() ? text[index] : '\0';
-}
-
 MapText read_map_text(std::string_view bytes) {
     MapText map;
     for_each_line(bytes, [&map](std::string_view line) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/battle_state.h"
+
 namespace cybrawl {
 
 struct MapText {
@@ -12,8 +14,12 @@ struct MapText {
     double expected_checksum = 0;    // number of the last "chksum=" line; 0 when there is none
     bool has_checksum_line = false;
 
-    // Character of cell (row, column), or '\0' when the text is too short to hold it.
-    char cell(int row, int column) const;
+    // Character of cell (row, column), or '\0' when the text is too short to hold it. Inline: a
+    // battle's map load asks for every cell.
+    char cell(int row, int column) const {
+        size_t index = static_cast<size_t>(row) * kMapColumns + static_cast<size_t>(column);
+        return index < text.size() ? text[index] : '\0';
+    }
 };
 
 // Reads a map file's bytes (CR LF or LF line ends).
