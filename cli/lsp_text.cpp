@@ -40,21 +40,6 @@ std::string bytes_from_utf8(std::string_view utf8) {
     return bytes;
 }
 
-std::string utf8_from_bytes(std::string_view bytes) {
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    for (char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
-
 Span trimmed_span(std::string_view line) {
     const std::string_view trimmed = trim_spaces(line);
     if (trimmed.empty()) return {line.size(), line.size()};

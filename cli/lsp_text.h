@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/latin1_text.h"
+
 namespace cybrawl::cli {
 
 // U+0000..U+00FF as their byte, any other character as '?' per UTF-16 unit (two for a character
 // outside the basic plane); a byte that is no UTF-8 becomes one '?'.
 std::string bytes_from_utf8(std::string_view utf8);
-// The game's bytes, read as Latin-1, in UTF-8.
-std::string utf8_from_bytes(std::string_view bytes);
 
 // The columns [begin, end) of the line without its leading and trailing blanks (both the line's
 // length, for a blank line).

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/latin1_text.h"
+
 namespace cybrawl {
 
 namespace {
@@ -15,22 +17,6 @@ constexpr int kDeepestNesting = 16;
 // Marks a string that json_text writes bare, as a number: no text of the game's bytes holds it.
 constexpr std::string_view kBareMark = "\xEE\x80\x80";   // U+E000 in UTF-8
 constexpr std::string_view kBareMarkEscaped = "\\ue000";  // as an ASCII dump writes it
-
-// Each byte as its own code point, so any bytes make valid UTF-8.
-std::string utf8_of_bytes(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The bytes of valid UTF-8 whose code points are all at most U+00FF; nothing otherwise.
 std::optional<std::string> bytes_of_utf8(std::string_view text) {
@@ -118,7 +104,7 @@ const Json* member(const Json& object, std::string_view key) {
 
 }  // namespace
 
-Json json_bytes(std::string_view bytes) { return utf8_of_bytes(bytes); }
+Json json_bytes(std::string_view bytes) { return utf8_from_bytes(bytes); }
 
 Json json_fixed(double value, int places) {
     char digits[64];
@@ -164,7 +150,7 @@ std::string json_text(const Json& value) {
 
 JsonRead read_json(std::string_view text) {
     JsonRead read;
-    const std::string utf8 = utf8_of_bytes(text);
+    const std::string utf8 = utf8_from_bytes(text);
     LineCheck check;
     if (!Json::sax_parse(utf8, &check)) {
         read.error = check.error;
