@@ -1,9 +1,9 @@
 // Ratings on the Elo scale from pairwise results, fitted by maximum likelihood under the
 // Bradley-Terry model: P(a beats b) = 1 / (1 + 10^((Rb - Ra) / 400)), a draw counting half a win
 // to each side. The ratings are shifted so their mean is 1500; each has a 95 % interval from the
-// curvature of the likelihood at its maximum. The fit is iterative and costs a pass over the
-// tallies a step; the intervals of a small ladder come from the whole inverse of that curvature,
-// those of a large one from its diagonal and its nearest terms (see fit_ratings).
+// curvature of the likelihood at its maximum. The fit (strength_fit.h) costs passes over the
+// tallies; the intervals of a small ladder come from the whole inverse of that curvature, those of
+// a large one from its diagonal and its nearest terms (see IntervalMethod).
 #pragma once
 
 #include <vector>
