@@ -43,9 +43,11 @@ double constrained_log_likelihood(const PairCounts& c, double s) {
     return log_likelihood;
 }
 
+// A clean sweep either way is an unbounded gap.
 double elo_of_score(double s) {
-    const double clamped = std::clamp(s, 1e-9, 1 - 1e-9);
-    return -400 * std::log10(1 / clamped - 1);
+    if (s <= 0) return -HUGE_VAL;
+    if (s >= 1) return HUGE_VAL;
+    return -400 * std::log10(1 / s - 1);
 }
 
 }  // namespace

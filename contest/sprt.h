@@ -40,7 +40,8 @@ double sprt_llr(const PairCounts& counts, const SprtSettings& settings);
 
 SprtVerdict sprt_verdict(double llr, const SprtBounds& bounds);
 
-// The new bot's score and its Elo gap, with a 95 % interval from the spread of the pairs.
+// The new bot's score and its Elo gap, with a 95 % interval from the spread of the pairs; a gap
+// of a score of all or nothing is infinite.
 struct EloEstimate {
     double pairs = 0;
     double points = 0;  // of 2 * pairs
