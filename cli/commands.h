@@ -14,6 +14,7 @@ int run_tournament_command(const Args& args);
 int run_ladder_command(const Args& args);
 int run_run_battles_command(const Args& args);
 int run_rank_command(const Args& args);
+int run_sprt_command(const Args& args);
 int run_encode_command(const Args& args);
 int run_decode_command(const Args& args);
 int run_sign_map_command(const Args& args);

@@ -17,6 +17,7 @@ const char kUsage[] =
     "  ladder [options] [FILE...]  round robin with ratings, on every core; --plan prints battle lines\n"
     "  run-battles                 battle lines (JSON) on stdin -> result lines on stdout\n"
     "  rank RESULTS...             result lines -> the ladder's ranking\n"
+    "  sprt NEW OLD --elo0 A --elo1 B  pairs of battles until a sequential test says if NEW is stronger\n"
     "  encode PROGRAM.txt OUT.ai   plain program text -> AI file\n"
     "  decode FILE.ai              AI file -> program text on stdout\n"
     "  check PROGRAM...            FILE:LINE: message for each problem of a program\n"
@@ -33,6 +34,7 @@ const std::pair<const char*, CommandFunction> kCommands[] = {
     {"ladder", cybrawl::cli::run_ladder_command},
     {"run-battles", cybrawl::cli::run_run_battles_command},
     {"rank", cybrawl::cli::run_rank_command},
+    {"sprt", cybrawl::cli::run_sprt_command},
     {"encode", cybrawl::cli::run_encode_command},
     {"decode", cybrawl::cli::run_decode_command},
     {"sign-map", cybrawl::cli::run_sign_map_command},

@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+
+#include "contest/strength_fit.h"
 
 namespace cybrawl {
 
 namespace {
 
 constexpr double kInterval95 = 1.959963984540054;  // two-sided 95 % of the normal distribution
-constexpr int kMostIterations = 200000;
-constexpr double kSettledElo = 1e-7;  // largest change of a rating, in Elo, that counts as settled
+// A meeting's `games` may also hold, in the information's terms, the weight of those games.
+using Opponent = Meeting;
 
-struct Opponent {
-    int bot;
-    double games;
-};
+// Each game of two bots adds lambda^2 p (1 - p) to the information, in Elo units.
+double game_information(double p) {
+    const double lambda = std::log(10.0) / kEloScale;
+    return lambda * lambda * p * (1 - p);
+}
 
 // Cholesky factor and inverse of a symmetric positive definite matrix (row-major, n x n) in place.
 bool invert_positive_definite(std::vector<double>& m, int n) {
@@ -50,10 +54,7 @@ bool invert_positive_definite(std::vector<double>& m, int n) {
 }
 
 // Games and points by bot, both sides of every tally.
-struct BotTallies {
-    std::vector<std::vector<Opponent>> opponents;
-    std::vector<double> points;
-};
+using BotTallies = StrengthInput;
 
 BotTallies tallies_by_bot(size_t n, const std::vector<PairTally>& tallies) {
     BotTallies by_bot{std::vector<std::vector<Opponent>>(n), std::vector<double>(n, 0.0)};
@@ -77,33 +78,6 @@ bool every_bot_took_some_not_all(const BotTallies& by_bot) {
     return true;
 }
 
-// Strengths g = 10^(R / 400), by the minorize-maximize steps of Hunter (2004): each step raises
-// the likelihood, and the fixed point is its maximum. The prior's opponent has strength 1.
-std::vector<double> fit_strengths(const BotTallies& by_bot, double prior_draws, int& iterations) {
-    const size_t n = by_bot.points.size();
-    std::vector<double> g(n, 1.0), next(n);
-    for (iterations = 1; iterations <= kMostIterations; ++iterations) {
-        double largest_change = 0;
-        for (size_t i = 0; i < n; ++i) {
-            double denominator = prior_draws / (g[i] + 1.0);
-            for (const Opponent& o : by_bot.opponents[i]) denominator += o.games / (g[i] + g[static_cast<size_t>(o.bot)]);
-            next[i] = (by_bot.points[i] + prior_draws / 2) / denominator;
-        }
-        if (prior_draws <= 0) {
-            // Only differences count; keep the geometric mean at 1 so the numbers stay in range.
-            double log_mean = 0;
-            for (double v : next) log_mean += std::log(v);
-            log_mean /= static_cast<double>(n);
-            for (double& v : next) v /= std::exp(log_mean);
-        }
-        for (size_t i = 0; i < n; ++i)
-            largest_change = std::max(largest_change, std::fabs(std::log10(next[i] / g[i])) * kEloScale);
-        g.swap(next);
-        if (largest_change < kSettledElo) break;
-    }
-    return g;
-}
-
 std::vector<double> ratings_of(const std::vector<double>& g) {
     std::vector<double> rating(g.size());
     double mean = 0;
@@ -116,20 +90,18 @@ std::vector<double> ratings_of(const std::vector<double>& g) {
 // The 95 % margins from the curvature of the likelihood at its maximum; empty when it has none.
 std::vector<double> rating_margins(const BotTallies& by_bot, const std::vector<double>& g, double prior_draws) {
     const size_t n = g.size();
-    // Fisher information in Elo units: each game of a and b adds lambda^2 p (1 - p).
-    const double lambda = std::log(10.0) / kEloScale;
     std::vector<double> info(n * n, 0.0);
     auto cell = [&](size_t r, size_t c) -> double& { return info[r * n + c]; };
     for (size_t i = 0; i < n; ++i) {
         for (const Opponent& o : by_bot.opponents[i]) {
             const size_t j = static_cast<size_t>(o.bot);
             const double p = g[i] / (g[i] + g[j]);
-            const double w = o.games * lambda * lambda * p * (1 - p);
+            const double w = o.games * game_information(p);
             cell(i, i) += w;
             cell(i, j) -= w;
         }
         const double p0 = g[i] / (g[i] + 1.0);
-        cell(i, i) += prior_draws * lambda * lambda * p0 * (1 - p0);
+        cell(i, i) += prior_draws * game_information(p0);
     }
     // The reported ratings are shifted to a fixed mean, so their covariance is that of the centred
     // estimate. Without a prior the information has the common shift as its null direction;
@@ -159,16 +131,93 @@ std::vector<double> rating_margins(const BotTallies& by_bot, const std::vector<d
     return margin;
 }
 
+// Without a prior only the bots linked by games have ratings relative to each other.
+bool all_linked(const BotTallies& by_bot) {
+    const size_t n = by_bot.points.size();
+    std::vector<char> reached(n, 0);
+    std::deque<int> next{0};
+    reached[0] = 1;
+    size_t count = 1;
+    while (!next.empty()) {
+        const int bot = next.front();
+        next.pop_front();
+        for (const Opponent& o : by_bot.opponents[static_cast<size_t>(bot)]) {
+            if (reached[static_cast<size_t>(o.bot)]) continue;
+            reached[static_cast<size_t>(o.bot)] = 1;
+            ++count;
+            next.push_back(o.bot);
+        }
+    }
+    return count == n;
+}
+
+// Each bot's information from every opponent, one entry an opponent however many tallies.
+std::vector<std::vector<Opponent>> information_by_opponent(const BotTallies& by_bot, const std::vector<double>& g) {
+    std::vector<std::vector<Opponent>> weights(g.size());
+    for (size_t i = 0; i < g.size(); ++i) {
+        std::vector<Opponent>& mine = weights[i];
+        for (const Opponent& o : by_bot.opponents[i])
+            mine.push_back({o.bot, o.games * game_information(g[i] / (g[i] + g[static_cast<size_t>(o.bot)]))});
+        std::sort(mine.begin(), mine.end(), [](const Opponent& x, const Opponent& y) { return x.bot < y.bot; });
+        size_t kept = 0;
+        for (size_t k = 0; k < mine.size(); ++k) {
+            if (kept > 0 && mine[kept - 1].bot == mine[k].bot) mine[kept - 1].games += mine[k].games;
+            else mine[kept++] = mine[k];
+        }
+        mine.resize(kept);
+    }
+    return weights;
+}
+
+// The 95 % margins of a large ladder. With the information I = D - W (D its diagonal), the inverse
+// is D^-1 + D^-1 W D^-1 + D^-1 W D^-1 W D^-1 + ...; the second term has no diagonal, so a bot's
+// variance is about 1 / D_i plus sum_j W_ij^2 / (D_i^2 D_j), what its opponents' own uncertainty
+// adds. The terms left out shrink with the number of different opponents a bot met. The ratings
+// are then centred as if independent, which moves a variance by about 1 / bots of itself.
+std::vector<double> sparse_margins(const BotTallies& by_bot, const std::vector<double>& g, double prior_draws) {
+    const size_t n = g.size();
+    const std::vector<std::vector<Opponent>> weights = information_by_opponent(by_bot, g);
+    std::vector<double> own(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        own[i] = prior_draws * game_information(g[i] / (g[i] + 1.0));
+        for (const Opponent& o : weights[i]) own[i] += o.games;
+        if (!(own[i] > 0)) return {};
+    }
+    std::vector<double> variance(n);
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double through_opponents = 0;
+        for (const Opponent& o : weights[i]) through_opponents += o.games * o.games / own[static_cast<size_t>(o.bot)];
+        sum += variance[i] = (1 + through_opponents / own[i]) / own[i];
+    }
+    const double inv_n = 1.0 / static_cast<double>(n);
+    std::vector<double> margin(n);
+    for (size_t i = 0; i < n; ++i)
+        margin[i] = kInterval95 * std::sqrt(std::max(variance[i] * (1 - 2 * inv_n) + sum * inv_n * inv_n, 0.0));
+    return margin;
+}
+
 }  // namespace
 
 RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double prior_draws) {
+    return fit_ratings(bots, tallies, prior_draws, IntervalMethod::automatic);
+}
+
+RatingFit fit_ratings(int bots, const std::vector<PairTally>& tallies, double prior_draws, IntervalMethod method) {
     RatingFit fit;
     if (bots <= 0) return fit;
     const BotTallies by_bot = tallies_by_bot(static_cast<size_t>(bots), tallies);
     if (prior_draws <= 0 && !every_bot_took_some_not_all(by_bot)) return fit;
-    const std::vector<double> g = fit_strengths(by_bot, prior_draws, fit.iterations);
+    if (method == IntervalMethod::automatic)
+        method = bots <= kWholeInverseBots ? IntervalMethod::whole_inverse : IntervalMethod::sparse;
+    if (prior_draws <= 0 && !all_linked(by_bot)) return fit;
+    const StrengthFit strengths = fit_strengths(by_bot, prior_draws);
+    fit.iterations = strengths.steps;
+    if (!strengths.settled) return fit;
+    const std::vector<double>& g = strengths.strength;
     fit.rating = ratings_of(g);
-    fit.margin = rating_margins(by_bot, g, prior_draws);
+    fit.margin = method == IntervalMethod::sparse ? sparse_margins(by_bot, g, prior_draws)
+                                                  : rating_margins(by_bot, g, prior_draws);
     fit.ok = !fit.margin.empty();
     return fit;
 }

@@ -1,6 +1,7 @@
 #include "contest/result_standings.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "contest/ladder_plan.h"
 
@@ -20,10 +21,11 @@ LadderOutcome outcome_of(const ResultLine& result, const std::map<std::string, i
 }
 
 LadderStandings standings_of(const std::vector<ResultLine>& results) {
-    std::vector<std::string> bots;
-    for (const ResultLine& r : results) bots.insert(bots.end(), r.bots.begin(), r.bots.end());
+    // A name per bot before sorting: a million results name each bot hundreds of times.
+    std::unordered_set<std::string> named;
+    for (const ResultLine& r : results) named.insert(r.bots.begin(), r.bots.end());
+    std::vector<std::string> bots(named.begin(), named.end());
     std::sort(bots.begin(), bots.end(), ladder_name_before);
-    bots.erase(std::unique(bots.begin(), bots.end()), bots.end());
     std::map<std::string, int> index_of;
     for (size_t i = 0; i < bots.size(); ++i) index_of[bots[i]] = static_cast<int>(i);
     std::vector<LadderOutcome> outcomes;
