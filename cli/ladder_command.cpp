@@ -1,5 +1,6 @@
 // cybrawl-cli ladder: every bot against every other (or in groups), many battles each, on every
 // core; a ranking with ratings. --plan prints the battles as lines for other machines instead.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -176,7 +177,7 @@ struct LadderRun {
     int total = 0;
     std::map<std::string, int> index_of;  // bot name -> ladder order
     LadderTally tally;
-    std::vector<bool> done;  // by battle number, from the --results file
+    std::vector<bool> done;  // by battle number, from the --results file; empty when not resuming
     ResultsFile results;
     bool write_failed = false;
 };
@@ -207,11 +208,11 @@ bool open_results(const Options& o, LadderRun& run) {
 int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     LadderRun run{o.setup, ladder_plan_id(o.setup), total, {}, start_tally(static_cast<int>(o.setup.bots.size())), {}, {}, false};
     for (size_t i = 0; i < o.setup.bots.size(); ++i) run.index_of[o.setup.bots[i].name] = static_cast<int>(i);
-    run.done.assign(static_cast<size_t>(total) + 1, false);
+    if (o.resume) run.done.assign(static_cast<size_t>(total) + 1, false);
     if (!open_results(o, run)) return 1;
+    auto done = [&run](int number) { return !run.done.empty() && run.done[static_cast<size_t>(number)]; };
 
-    int to_play = 0;
-    for (int number = 1; number <= total; ++number) to_play += run.done[static_cast<size_t>(number)] ? 0 : 1;
+    const int to_play = total - static_cast<int>(std::count(run.done.begin(), run.done.end(), true));
     LadderProgress progress;
     int played = 0;
     {
@@ -228,7 +229,7 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
             progress.show(++played, to_play);
         });
         for (int number = 1; number <= total && !run.write_failed; ++number) {
-            if (run.done[static_cast<size_t>(number)]) continue;
+            if (done(number)) continue;
             stream.play(battle_line_of(o.setup, run.plan_id, planned_battle(o.setup, number), total));
         }
         stream.drain();

@@ -195,7 +195,7 @@ int run_run_battles_command(const Args& args) {
             else refuse(at, line, missing);
         }
         return !output.failed;
-    });
+    }, [&stream] { return stream.emit_finished(); });
     stream.drain();
     close_results(output.file);
     if (std::string problem = lines_problem(read, "stdin"); !problem.empty()) {

@@ -70,9 +70,16 @@ void BattleStream::drain() {
     emit_ready();
 }
 
-void BattleStream::take_some() {
-    for (auto& [place, result] : pool_->take_finished()) {
-        waiting_[place] = std::move(result);
+bool BattleStream::emit_finished() {
+    if (pool_) place(pool_->take_finished_now());
+    return in_flight_ > 0;
+}
+
+void BattleStream::take_some() { place(pool_->take_finished()); }
+
+void BattleStream::place(std::vector<std::pair<int, ResultLine>> finished) {
+    for (auto& [at, result] : finished) {
+        waiting_[at] = std::move(result);
         --in_flight_;
     }
     emit_ready();

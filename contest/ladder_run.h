@@ -42,9 +42,13 @@ public:
     void add_result(ResultLine result);
     // Waits for every battle handed in, so `kept` may change before the next.
     void drain();
+    // Hands out the results finished so far without waiting, for a caller that is about to wait
+    // for input. Returns whether battles are still in flight.
+    bool emit_finished();
 
 private:
     void take_some();
+    void place(std::vector<std::pair<int, ResultLine>> finished);
     void emit_ready();
 
     const KeptFiles& kept_;

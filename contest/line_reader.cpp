@@ -22,8 +22,18 @@ std::string_view without_cr(std::string_view line) {
     return line;
 }
 
+constexpr int kIdleMilliseconds = 50;
+
+// Calls `idle` while nothing is there to read and it has work under way.
+void wait_for_input(int fd, const std::function<bool()>& idle) {
+    if (!idle) return;
+    pollfd ready{fd, POLLIN, 0};
+    for (int timeout = 0; ::poll(&ready, 1, timeout) == 0 && idle();) timeout = kIdleMilliseconds;
+}
+
 // A read that waits on a non-blocking descriptor instead of failing with EAGAIN.
-ssize_t read_some(int fd, char* into, size_t size) {
+ssize_t read_some(int fd, char* into, size_t size, const std::function<bool()>& idle) {
+    wait_for_input(fd, idle);
     for (;;) {
         const ssize_t got = ::read(fd, into, size);
         if (got >= 0 || errno == EINTR) {
@@ -38,7 +48,7 @@ ssize_t read_some(int fd, char* into, size_t size) {
 
 }  // namespace
 
-LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& take) {
+LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& take, const std::function<bool()>& idle) {
     LinesRead read;
     std::vector<char> chunk(kChunk);
     std::string line;  // never longer than kLongestLine + 1 (its CR)
@@ -50,7 +60,7 @@ LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& ta
         return read;
     };
     for (;;) {
-        const ssize_t got = read_some(fd, chunk.data(), chunk.size());
+        const ssize_t got = read_some(fd, chunk.data(), chunk.size(), idle);
         if (got < 0) {
             read.end = LinesEnd::ReadError;
             read.error = std::strerror(errno);

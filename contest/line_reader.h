@@ -30,7 +30,10 @@ struct LinesRead {
 
 // Calls `take` for every line of `fd` that is not blank, in turn, until it returns false (Stopped)
 // or the input ends. Reads in chunks with read(2), so a read error is told from the end of input.
-LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& take);
+// When input is not there yet, `idle` (if given) is called, and again every 50 ms while it returns
+// true (work of its own is under way), so a caller can hand out what it finished meanwhile.
+LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& take,
+                     const std::function<bool()>& idle = nullptr);
 
 // One line naming `source` ("stdin", a file name) and what stopped `read`; "" when it was read
 // to its end or stopped by the caller.

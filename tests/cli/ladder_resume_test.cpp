@@ -36,6 +36,13 @@ protected:
             fs::copy_file(kSamples + "/" + s, scratch.file(std::string("bots/") + s));
     }
     CliResult run(const std::string& args) { return cybrawl::testing::run_cli(scratch, args); }
+    // Runs a shell command line in the scratch; its stdout goes to shell-stdout.bin as it comes.
+    CliResult shell(const std::string& command) {
+        const std::string out = scratch.file("shell-stdout.bin"), err = scratch.file("shell-stderr.txt");
+        const std::string line = "cd '" + scratch.path() + "' && { " + command + " ; } >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(line.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, scratch.read("shell-stdout.bin"), scratch.read("shell-stderr.txt")};
+    }
 };
 
 // A ladder stopped after k results (the last one half-written) and resumed gives the table and the
@@ -133,10 +140,9 @@ TEST_F(LadderResumeTest, ResultsAreWrittenBeforeTheInputEnds) {
     for (const std::string jobs : {"1", "2"}) {
         SCOPED_TRACE(jobs);
         fs::remove(scratch.file("seen"));
-        // run_cli sends run-battles' stdout to cli-stdout.bin.
-        CliResult r = run("true; { head -n 2 plan.jsonl; for i in $(seq 600); do "
-                          "[ \"$(grep -c . cli-stdout.bin 2>/dev/null)\" = 2 ] && echo seen > seen && break; sleep 0.1; "
-                          "done; } | " + kCli + " run-battles --dir bots --jobs " + jobs);
+        CliResult r = shell("{ head -n 2 plan.jsonl; for i in $(seq 600); do "
+                            "[ \"$(grep -c . shell-stdout.bin 2>/dev/null)\" = 2 ] && echo seen > seen && break; sleep 0.1; "
+                            "done; } | " + kCli + " run-battles --dir bots --jobs " + jobs);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(scratch.read("seen"), "seen\n");
         EXPECT_EQ(lines_in(r.out), 2u);
@@ -223,8 +229,8 @@ TEST_F(LadderResumeTest, InputThatCannotBeReadFailsWithOneLine) {
         {"rank folder", "cybrawl-cli rank: cannot read folder: it is a folder\n"},
         {"rank missing.jsonl", "cybrawl-cli rank: cannot open missing.jsonl: No such file or directory\n"},
         {"run-battles --resume fifo < /dev/null", "cybrawl-cli run-battles: cannot use fifo for results: it is not a regular file\n"},
-        {"run-battles --share 2/2 < /dev/null", "--share needs K/N with 0 <= K < N, got '2/2'"},
-        {"run-battles --share 1 < /dev/null", "--share needs K/N with 0 <= K < N, got '1'"},
+        {"run-battles --share 2/2 < /dev/null", "cybrawl-cli run-battles: --share needs K/N with 0 <= K < N, got '2/2'"},
+        {"run-battles --share 1 < /dev/null", "cybrawl-cli run-battles: --share needs K/N with 0 <= K < N, got '1'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -236,7 +242,7 @@ TEST_F(LadderResumeTest, InputThatCannotBeReadFailsWithOneLine) {
     // A line that never ends is refused at the limit, not read to its end.
     for (const char* command : {"run-battles --dir bots", "rank -"}) {
         SCOPED_TRACE(command);
-        CliResult r = run("sh -c 'head -c 200000000 /dev/zero; echo' | " + kCli + " " + command);
+        CliResult r = shell("{ head -c 200000000 /dev/zero; echo; } | " + kCli + " " + command);
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_NE(r.err.find(": stdin: line 1 is longer than 65536 bytes; no plan or result line is\n"), std::string::npos) << r.err;
     }
@@ -257,7 +263,7 @@ TEST_F(LadderResumeTest, ALongPlanStreams) {
 #ifdef CYBRAWL_SANITIZED
     GTEST_SKIP() << "the address-space limit cannot hold a sanitized program";
 #endif
-    CliResult r = run("sh -c 'ulimit -v 400000; " + kCli + " ladder --dir bots --rounds 1000000 --plan | head -n 2'");
+    CliResult r = shell("ulimit -v 400000; " + kCli + " ladder --dir bots --rounds 1000000 --plan | head -n 2");
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_EQ(lines_in(r.out), 2u) << r.err;
     EXPECT_NE(r.out.find("\"battle\":2,\"of\":6000000,"), std::string::npos) << r.out;
