@@ -53,7 +53,7 @@ TEST_F(LineReaderTest, LinesComeWithTheirNumbersWithoutLineEndsOrBlanks) {
         uint64_t ended_bytes;
     } cases[] = {
         {"LF and CR LF", "a\nb\r\n", {{1, "a", true}, {2, "b", true}}, 5},
-        {"blank lines are counted, not given", "\n  \t\r\na\n", {{3, "a", true}}, 9},
+        {"blank lines are counted, not given", "\n  \t\r\na\n", {{3, "a", true}}, 8},
         {"a last line without an end", "a\nhalf", {{1, "a", true}, {2, "half", false}}, 2},
         {"a lone CR is part of the line", "a\rb\n", {{1, "a\rb", true}}, 4},
         {"the longest line, and with a CR", longest + "\n" + longest + "\r\n", {{1, longest, true}, {2, longest, true}},
