@@ -172,7 +172,6 @@ int print_plan(const LadderSetup& setup, int total) {
 
 // What the ladder knows of its battles as they finish: the tallies, the --results file.
 struct LadderRun {
-    const LadderSetup& setup;
     std::string plan_id;
     int total = 0;
     std::map<std::string, int> index_of;  // bot name -> ladder order
@@ -206,7 +205,7 @@ bool open_results(const Options& o, LadderRun& run) {
 }
 
 int play_ladder(const Options& o, const KeptFiles& kept, int total) {
-    LadderRun run{o.setup, ladder_plan_id(o.setup), total, {}, start_tally(static_cast<int>(o.setup.bots.size())), {}, {}, false};
+    LadderRun run{ladder_plan_id(o.setup), total, {}, start_tally(static_cast<int>(o.setup.bots.size())), {}, {}, false};
     for (size_t i = 0; i < o.setup.bots.size(); ++i) run.index_of[o.setup.bots[i].name] = static_cast<int>(i);
     if (o.resume) run.done.assign(static_cast<size_t>(total) + 1, false);
     if (!open_results(o, run)) return 1;
@@ -218,9 +217,7 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     {
         BattleStream stream(kept, o.jobs, [&](const ResultLine& r) {
             add_outcome(run.tally, outcome_of(r, run.index_of));
-            if (!r.played) {
-                report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.error);
-            }
+            if (!r.played) report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.error);
             if (run.results.fd >= 0 && !run.write_failed) {
                 std::string problem = append_result(run.results, o.results_file, r);
                 if (!problem.empty()) report_failure(kCommand, problem);
