@@ -1,7 +1,10 @@
 // cybrawl-cli ladder: every bot against every other (or in groups), many battles each, on every
 // core; a ranking with ratings. --plan prints the battles as lines for other machines instead.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "contest/ladder_lines.h"
 #include "contest/ladder_plan.h"
 #include "contest/ladder_run.h"
+#include "contest/ladder_standings.h"
+#include "contest/results_file.h"
 #include "contest/result_standings.h"
 #include "contest/tournament.h"
 #include "cli/cli_options.h"
@@ -26,6 +31,7 @@ namespace {
 constexpr const char* kCommand = "ladder";
 constexpr int kDefaultRounds = 10;
 constexpr uint64_t kMostRounds = 1000000;
+constexpr size_t kPlanChunk = 64 * 1024;  // bytes of plan lines written at a time
 
 const char kLadderUsage[] =
     "usage: cybrawl-cli ladder [options] [FILE...]\n"
@@ -50,6 +56,11 @@ const char kLadderUsage[] =
     "  --csv FILE           also write the ranking and the pairings' results as CSV\n"
     "  --json FILE          also write them as JSON\n"
     "  --plan               play nothing: print the battles as JSON lines for run-battles\n"
+    "  --results FILE       also write each battle's result line to FILE (as run-battles does) as soon as it\n"
+    "                       and every battle before it are done; FILE must be new or empty\n"
+    "  --resume             with --results: go on from the results FILE holds, playing only the battles\n"
+    "                       without one (a half-written last line is cut off); the ranking is the one an\n"
+    "                       uninterrupted ladder gives\n"
     "stdout: the ranking (rank, bot, battles, wins, draws, losses, average score share, rating and its\n"
     "        95% interval; CR LF line ends), or with --plan one line per battle\n"
     "exit: 0 done; 1 a map could not be used, fewer than two bots loaded, a battle was not played, or\n"
@@ -62,8 +73,10 @@ struct Options {
     std::vector<std::string> maps;
     std::string csv_file;
     std::string json_file;
+    std::string results_file;
     int jobs = 0;
     bool plan = false;
+    bool resume = false;
 };
 
 const CommandText kLadder{kCommand, kLadderUsage};
@@ -94,6 +107,8 @@ void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
     app.add_option("--csv", o.csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", o.json_file)->type_name("FILE")->check(file_name_of("--json"));
     app.add_flag("--plan", o.plan);
+    app.add_option("--results", o.results_file)->type_name("FILE")->check(file_name_of("--results"));
+    app.add_flag("--resume", o.resume);
     app.add_option("FILE", o.files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a bot's file name is empty"));
@@ -108,6 +123,8 @@ int parse_options(const Args& args, Options& o) {
     if (int code = parse_command_line(app, args, kLadder); code >= 0) return code;
 
     if (app.count("--dir") > 0 && !o.files.empty()) return usage_error(kLadder, "give either --dir or FILEs, not both", true);
+    if (o.resume && o.results_file.empty()) return usage_error(kLadder, "--resume goes on from the file of --results; name it", true);
+    if (o.plan && !o.results_file.empty()) return usage_error(kLadder, "--plan plays nothing; give either --plan or --results", true);
     std::string problem = check_number_settings(settings);
     if (!problem.empty()) return usage_error(kLadder, problem, false);
     o.setup.starting_ammo = settings.starting_ammo;
@@ -140,6 +157,89 @@ std::vector<std::string> map_paths_of(const Options& o) {
     return paths;
 }
 
+// The plan's lines on stdout, made one at a time, so a long plan starts at once and holds nothing.
+int print_plan(const LadderSetup& setup, int total) {
+    const std::string plan_id = ladder_plan_id(setup);
+    std::string out;
+    for (int number = 1; number <= total; ++number) {
+        out += battle_line_text(battle_line_of(setup, plan_id, planned_battle(setup, number), total)) + "\r\n";
+        if (out.size() < kPlanChunk && number < total) continue;
+        if (!write_stdout(kCommand, out, "the plan")) return 1;
+        out.clear();
+    }
+    return 0;
+}
+
+// What the ladder knows of its battles as they finish: the tallies, the --results file.
+struct LadderRun {
+    std::string plan_id;
+    int total = 0;
+    std::map<std::string, int> index_of;  // bot name -> ladder order
+    LadderTally tally;
+    std::vector<bool> done;  // by battle number, from the --results file; empty when not resuming
+    ResultsFile results;
+    bool write_failed = false;
+};
+
+// A result of the --results file, counted as if just played; "" or why the ladder cannot go on.
+std::string keep_earlier_result(LadderRun& run, const ResultLine& r, const std::string& where) {
+    if (r.plan != run.plan_id || r.total != run.total)
+        return where + ": a result of plan " + r.plan + ", not of this ladder's plan " + run.plan_id +
+               "; go on from a results file of the same bots, maps and options";
+    if (run.done[static_cast<size_t>(r.number)]) return {};
+    run.done[static_cast<size_t>(r.number)] = true;
+    add_outcome(run.tally, outcome_of(r, run.index_of));
+    return {};
+}
+
+bool open_results(const Options& o, LadderRun& run) {
+    if (o.results_file.empty()) return true;
+    run.results = o.resume ? open_results_to_resume(o.results_file,
+                                                    [&run](const ResultLine& r, const std::string& where) {
+                                                        return keep_earlier_result(run, r, where);
+                                                    })
+                           : open_new_results(o.results_file);
+    if (run.results.fd >= 0) return true;
+    report_failure(kCommand, run.results.error);
+    return false;
+}
+
+int play_ladder(const Options& o, const KeptFiles& kept, int total) {
+    LadderRun run{ladder_plan_id(o.setup), total, {}, start_tally(static_cast<int>(o.setup.bots.size())), {}, {}, false};
+    for (size_t i = 0; i < o.setup.bots.size(); ++i) run.index_of[o.setup.bots[i].name] = static_cast<int>(i);
+    if (o.resume) run.done.assign(static_cast<size_t>(total) + 1, false);
+    if (!open_results(o, run)) return 1;
+    auto done = [&run](int number) { return !run.done.empty() && run.done[static_cast<size_t>(number)]; };
+
+    const int to_play = total - static_cast<int>(std::count(run.done.begin(), run.done.end(), true));
+    LadderProgress progress;
+    int played = 0;
+    {
+        BattleStream stream(kept, o.jobs, [&](const ResultLine& r) {
+            add_outcome(run.tally, outcome_of(r, run.index_of));
+            if (!r.played) report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.error);
+            if (run.results.fd >= 0 && !run.write_failed) {
+                std::string problem = append_result(run.results, o.results_file, r);
+                if (!problem.empty()) report_failure(kCommand, problem);
+                run.write_failed = !problem.empty();
+            }
+            progress.show(++played, to_play);
+        });
+        for (int number = 1; number <= total && !run.write_failed; ++number) {
+            if (done(number)) continue;
+            stream.play(battle_line_of(o.setup, run.plan_id, planned_battle(o.setup, number), total));
+        }
+        stream.drain();
+    }
+    progress.end_line();
+    close_results(run.results);
+    if (run.write_failed) return 1;
+    std::vector<std::string> names;
+    for (const LadderFile& bot : o.setup.bots) names.push_back(bot.name);
+    int status = write_standings(kCommand, standings_of_tally(names, run.tally), o.csv_file, o.json_file);
+    return status != 0 || run.tally.battles_not_played > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int run_ladder_command(const Args& args) {
@@ -165,30 +265,14 @@ int run_ladder_command(const Args& args) {
         return 1;
     }
 
-    const std::string plan_id = ladder_plan_id(o.setup);
-    const std::vector<LadderBattle> plan = plan_ladder(o.setup);
-    std::vector<BattleLine> lines;
-    lines.reserve(plan.size());
-    for (const LadderBattle& battle : plan) lines.push_back(battle_line_of(o.setup, plan_id, battle, static_cast<int>(plan.size())));
-
-    if (o.plan) {
-        std::string out;
-        for (const BattleLine& line : lines) out += battle_line_text(line) + "\r\n";
-        return write_stdout(kCommand, out, "the plan") ? 0 : 1;
+    const long long total = ladder_battle_count(o.setup);
+    if (total > INT32_MAX) {
+        report_failure(kCommand, "the ladder would have " + std::to_string(total) + " battles; a plan holds at most " +
+                                     std::to_string(INT32_MAX));
+        return 1;
     }
-
-    LadderProgress progress;
-    std::vector<ResultLine> results =
-        play_battle_lines(lines, files.kept, o.jobs, [&progress](int done, int total) { progress.show(done, total); });
-    progress.end_line();
-    int not_played = 0;
-    for (const ResultLine& r : results) {
-        if (r.played) continue;
-        ++not_played;
-        report_failure("ladder", "battle " + std::to_string(r.number) + ": " + r.error);
-    }
-    int status = write_standings(kCommand, standings_of(results), o.csv_file, o.json_file);
-    return status != 0 || not_played > 0 ? 1 : 0;
+    if (o.plan) return print_plan(o.setup, static_cast<int>(total));
+    return play_ladder(o, files.kept, static_cast<int>(total));
 }
 
 }  // namespace cybrawl::cli

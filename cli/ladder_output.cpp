@@ -25,18 +25,6 @@ void LadderProgress::end_line() {
     line_open_ = false;
 }
 
-void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take) {
-    // A line of ten bots is well under this; a longer line is none of ours.
-    constexpr size_t kLongestLine = 64 * 1024;
-    std::string text;
-    for (long number = 1; std::getline(in, text); ++number) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos) continue;
-        if (text.size() > kLongestLine) text.clear();
-        take(number, text);
-    }
-}
-
 bool write_stdout(const char* command, const std::string& bytes, const char* what) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;

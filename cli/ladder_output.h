@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <functional>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,6 @@ private:
 // what could not be written.
 int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
                     const std::string& json_file);
-
-// Calls `take` with the number and text of every line of `in` that is not blank, its CR cut off
-// (CR LF and LF both end lines); a line longer than any plan or result line gets "" as its text.
-void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take);
 
 // Writes `bytes` to stdout; false (after a message naming `what`) when it could not.
 bool write_stdout(const char* command, const std::string& bytes, const char* what);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/calendar_time.h"
+#include "base/escaped_text.h"
 #include "battle/battle_results.h"
 #include "battle/headless_battle.h"
 #include "contest/tournament.h"
@@ -182,7 +183,7 @@ int run_tournament_command(const Args& args) {
 
     std::string out = played.summary;
     if (played.end == KnockOutEnd::Complete) {
-        for (const std::string& champion : ko->last_winners) out += "Champion: " + champion + "\r\n";
+        for (const std::string& champion : ko->last_winners) out += "Champion: " + escape_controls(champion) + "\r\n";
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0) {

@@ -31,40 +31,43 @@ std::vector<int> seating(const LadderSetup& setup, int round) {
 
 }  // namespace
 
-std::vector<LadderBattle> plan_ladder(const LadderSetup& setup) {
-    std::vector<LadderBattle> plan;
+long long ladder_battle_count(const LadderSetup& setup) {
+    const long long bots = static_cast<long long>(setup.bots.size());
+    if (bots < setup.size || setup.size < kLadderSmallestGroup || setup.maps.empty()) return 0;
+    const long long per_round = setup.size == 2 ? bots * (bots - 1) / 2 : bots;
+    return per_round * setup.rounds;
+}
+
+LadderBattle planned_battle(const LadderSetup& setup, long long number) {
     const int bots = static_cast<int>(setup.bots.size());
     const int maps = static_cast<int>(setup.maps.size());
-    if (bots < setup.size || setup.size < kLadderSmallestGroup || maps == 0) return plan;
+    const long long per_round = setup.size == 2 ? static_cast<long long>(bots) * (bots - 1) / 2 : bots;
+    LadderBattle battle;
+    battle.number = static_cast<int>(number);
+    battle.round = static_cast<int>((number - 1) / per_round) + 1;
+    battle.map = (battle.round - 1) % maps;
+    long long index = (number - 1) % per_round;
+    if (setup.size == 2) {
+        // Pairings (a, b), a < b, in the order of a then b.
+        int a = 0;
+        while (index >= bots - 1 - a) index -= bots - 1 - a++;
+        const int b = a + 1 + static_cast<int>(index);
+        const bool swapped = ((battle.round - 1) / maps) % 2 == 1;
+        battle.group = swapped ? std::vector<int>{b, a} : std::vector<int>{a, b};
+    } else {
+        const std::vector<int> circle = seating(setup, battle.round);
+        for (int k = 0; k < setup.size; ++k)
+            battle.group.push_back(circle[static_cast<size_t>((index + k) % bots)]);
+    }
+    battle.seed = meeting_seed(setup, battle.round, battle.map, battle.group);
+    return battle;
+}
 
-    for (int round = 1; round <= setup.rounds; ++round) {
-        const int map = (round - 1) % maps;
-        if (setup.size == 2) {
-            const bool swapped = ((round - 1) / maps) % 2 == 1;
-            for (int a = 0; a < bots; ++a) {
-                for (int b = a + 1; b < bots; ++b) {
-                    LadderBattle battle;
-                    battle.round = round;
-                    battle.map = map;
-                    battle.group = swapped ? std::vector<int>{b, a} : std::vector<int>{a, b};
-                    plan.push_back(std::move(battle));
-                }
-            }
-        } else {
-            const std::vector<int> circle = seating(setup, round);
-            for (int first = 0; first < bots; ++first) {
-                LadderBattle battle;
-                battle.round = round;
-                battle.map = map;
-                for (int k = 0; k < setup.size; ++k) battle.group.push_back(circle[static_cast<size_t>((first + k) % bots)]);
-                plan.push_back(std::move(battle));
-            }
-        }
-    }
-    for (size_t i = 0; i < plan.size(); ++i) {
-        plan[i].number = static_cast<int>(i + 1);
-        plan[i].seed = meeting_seed(setup, plan[i].round, plan[i].map, plan[i].group);
-    }
+std::vector<LadderBattle> plan_ladder(const LadderSetup& setup) {
+    std::vector<LadderBattle> plan;
+    const long long total = ladder_battle_count(setup);
+    plan.reserve(static_cast<size_t>(total));
+    for (long long number = 1; number <= total; ++number) plan.push_back(planned_battle(setup, number));
     return plan;
 }
 

@@ -50,6 +50,12 @@ struct LadderBattle {
 // in a ladder with more bots.
 std::vector<LadderBattle> plan_ladder(const LadderSetup& setup);
 
+// How many battles plan_ladder gives, without making them; 0 when the setup makes no ladder.
+long long ladder_battle_count(const LadderSetup& setup);
+// Battle `number` (1..ladder_battle_count) of the plan, made on its own, so a long ladder is
+// played or printed without holding its plan.
+LadderBattle planned_battle(const LadderSetup& setup, long long number);
+
 // Names ordered the same on every machine: letter case ignored, ties broken byte by byte.
 bool ladder_name_before(const std::string& a, const std::string& b);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "contest/worker_pool.h"
 
@@ -38,6 +39,57 @@ std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, 
         if (progress) progress(done, total);
     }
     return results;
+}
+
+BattleStream::BattleStream(const KeptFiles& kept, int jobs, Emit emit)
+    : kept_(kept), jobs_(std::max(jobs, 1)), emit_(std::move(emit)) {
+    if (jobs_ > 1) pool_ = std::make_unique<WorkerPool<ResultLine>>(jobs_);
+}
+
+BattleStream::~BattleStream() = default;
+
+void BattleStream::play(BattleLine line) {
+    if (!pool_) {
+        add_result(play_battle_line(line, kept_));
+        return;
+    }
+    while (in_flight_ >= 2 * jobs_) take_some();
+    const int place = next_place_++;
+    waiting_.emplace(place, std::nullopt);
+    ++in_flight_;
+    pool_->add(place, [this, battle = std::move(line)] { return play_battle_line(battle, kept_); });
+}
+
+void BattleStream::add_result(ResultLine result) {
+    waiting_.emplace(next_place_++, std::move(result));
+    emit_ready();
+}
+
+void BattleStream::drain() {
+    while (in_flight_ > 0) take_some();
+    emit_ready();
+}
+
+bool BattleStream::emit_finished() {
+    if (pool_) place(pool_->take_finished_now());
+    return in_flight_ > 0;
+}
+
+void BattleStream::take_some() { place(pool_->take_finished()); }
+
+void BattleStream::place(std::vector<std::pair<int, ResultLine>> finished) {
+    for (auto& [at, result] : finished) {
+        waiting_[at] = std::move(result);
+        --in_flight_;
+    }
+    emit_ready();
+}
+
+void BattleStream::emit_ready() {
+    while (!waiting_.empty() && waiting_.begin()->second.has_value()) {
+        emit_(*waiting_.begin()->second);
+        waiting_.erase(waiting_.begin());
+    }
 }
 
 }  // namespace cybrawl

@@ -1,6 +1,7 @@
 #include "contest/ladder_standings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -19,16 +20,19 @@ constexpr double kPriorDraws = 1;
 constexpr const char* kLineEnd = "\r\n";
 
 // A battle's score shares: the positive part of each score over the sum of the positive scores;
-// when no score is positive the battle is shared equally.
+// when no score is positive the battle is shared equally. The sum is taken in 128 bits, so ten
+// scores of up to the largest 64-bit value cannot overflow it.
 std::vector<double> score_shares(const std::vector<long long>& scores) {
-    long long positive = 0;
-    for (long long s : scores) positive += std::max(s, 0LL);
+    unsigned __int128 positive = 0;
+    for (long long s : scores) positive += static_cast<unsigned long long>(std::max(s, 0LL));
     std::vector<double> shares;
     for (long long s : scores)
         shares.push_back(positive > 0 ? static_cast<double>(std::max(s, 0LL)) / static_cast<double>(positive)
                                       : 1.0 / static_cast<double>(scores.size()));
     return shares;
 }
+
+constexpr int kShareBits = 62;
 
 std::string format(const char* pattern, double value) {
     char buffer[64];
@@ -55,54 +59,60 @@ std::string padded_right(const std::string& text, size_t width) {
 
 }  // namespace
 
-LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vector<LadderOutcome>& outcomes) {
-    LadderStandings st;
-    st.bots = bots;
-    const size_t n = bots.size();
-    std::vector<BotStanding> by_bot(n);
-    std::vector<double> share_sum(n, 0.0);
-    for (size_t i = 0; i < n; ++i) by_bot[i].bot = static_cast<int>(i);
-    std::map<std::pair<int, int>, PairStanding> pairs;
+LadderTally start_tally(int bots) {
+    LadderTally tally;
+    tally.by_bot.resize(static_cast<size_t>(bots));
+    tally.share_sum.assign(static_cast<size_t>(bots), 0);
+    for (int i = 0; i < bots; ++i) tally.by_bot[static_cast<size_t>(i)].bot = i;
+    return tally;
+}
 
-    for (const LadderOutcome& o : outcomes) {
-        if (!o.played || o.scores.size() != o.group.size()) {
-            ++st.battles_not_played;
-            continue;
-        }
-        ++st.battles_played;
-        const long long top = *std::max_element(o.scores.begin(), o.scores.end());
-        const long long at_top = std::count(o.scores.begin(), o.scores.end(), top);
-        const std::vector<double> shares = score_shares(o.scores);
-        for (size_t k = 0; k < o.group.size(); ++k) {
-            BotStanding& s = by_bot[static_cast<size_t>(o.group[k])];
-            ++s.battles;
-            if (o.scores[k] < top) ++s.losses;
-            else if (at_top == 1) ++s.wins;
-            else ++s.draws;
-            share_sum[static_cast<size_t>(o.group[k])] += shares[k];
-            for (size_t m = k + 1; m < o.group.size(); ++m) {
-                size_t first = k, second = m;
-                if (o.group[second] < o.group[first]) std::swap(first, second);
-                PairStanding& p = pairs[{o.group[first], o.group[second]}];
-                p.a = o.group[first];
-                p.b = o.group[second];
-                ++p.battles;
-                if (o.scores[first] > o.scores[second]) ++p.a_wins;
-                else if (o.scores[first] < o.scores[second]) ++p.b_wins;
-                else ++p.draws;
-            }
+void add_outcome(LadderTally& tally, const LadderOutcome& o) {
+    if (!o.played || o.scores.size() != o.group.size()) {
+        ++tally.battles_not_played;
+        return;
+    }
+    ++tally.battles_played;
+    const long long top = *std::max_element(o.scores.begin(), o.scores.end());
+    const long long at_top = std::count(o.scores.begin(), o.scores.end(), top);
+    const std::vector<double> shares = score_shares(o.scores);
+    for (size_t k = 0; k < o.group.size(); ++k) {
+        BotStanding& s = tally.by_bot[static_cast<size_t>(o.group[k])];
+        ++s.battles;
+        if (o.scores[k] < top) ++s.losses;
+        else if (at_top == 1) ++s.wins;
+        else ++s.draws;
+        tally.share_sum[static_cast<size_t>(o.group[k])] += std::llround(std::ldexp(shares[k], kShareBits));
+        for (size_t m = k + 1; m < o.group.size(); ++m) {
+            size_t first = k, second = m;
+            if (o.group[second] < o.group[first]) std::swap(first, second);
+            PairStanding& p = tally.pairs[{o.group[first], o.group[second]}];
+            p.a = o.group[first];
+            p.b = o.group[second];
+            ++p.battles;
+            if (o.scores[first] > o.scores[second]) ++p.a_wins;
+            else if (o.scores[first] < o.scores[second]) ++p.b_wins;
+            else ++p.draws;
         }
     }
+}
 
+LadderStandings standings_of_tally(const std::vector<std::string>& bots, const LadderTally& tally) {
+    LadderStandings st;
+    st.bots = bots;
+    st.battles_played = tally.battles_played;
+    st.battles_not_played = tally.battles_not_played;
     std::vector<PairTally> tallies;
-    for (const auto& [key, p] : pairs) {
+    for (const auto& [key, p] : tally.pairs) {
         st.pairs.push_back(p);
         tallies.push_back({p.a, p.b, static_cast<double>(p.battles), p.a_wins + 0.5 * p.draws});
     }
+    const size_t n = bots.size();
     const RatingFit fit = fit_ratings(static_cast<int>(n), tallies, kPriorDraws);
+    std::vector<BotStanding> by_bot = tally.by_bot;
     for (size_t i = 0; i < n; ++i) {
         BotStanding& s = by_bot[i];
-        if (s.battles > 0) s.share = share_sum[i] / s.battles;
+        if (s.battles > 0) s.share = std::ldexp(static_cast<double>(tally.share_sum[i]), -kShareBits) / s.battles;
         s.rating = fit.ok ? fit.rating[i] : kRatingMean;
         s.margin = fit.ok ? fit.margin[i] : 0;
     }
@@ -110,6 +120,12 @@ LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vec
     std::stable_sort(st.ranked.begin(), st.ranked.end(),
                      [](const BotStanding& x, const BotStanding& y) { return x.rating > y.rating; });
     return st;
+}
+
+LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vector<LadderOutcome>& outcomes) {
+    LadderTally tally = start_tally(static_cast<int>(bots.size()));
+    for (const LadderOutcome& o : outcomes) add_outcome(tally, o);
+    return standings_of_tally(bots, tally);
 }
 
 std::string standings_table(const LadderStandings& st) {

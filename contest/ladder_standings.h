@@ -4,7 +4,10 @@
 // the same results give the same bytes.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cybrawl {
@@ -47,7 +50,24 @@ struct LadderStandings {
     int battles_not_played = 0;
 };
 
-// `outcomes` in battle order. Ratings: fit_ratings with one prior draw per bot.
+// What the standings need of the battles so far: counts per bot and per pairing, so a ladder's
+// memory grows with its bots, not with its battles. Battles may be added in any order: score
+// shares are summed as 128-bit fixed-point numbers with 62 fraction bits, which hold a double's
+// share exactly, so their sum does not depend on the order of addition as a sum of doubles would.
+struct LadderTally {
+    std::vector<BotStanding> by_bot;                   // battles, wins, draws, losses
+    std::vector<__int128> share_sum;                   // the bot's score shares, fixed point
+    std::map<std::pair<int, int>, PairStanding> pairs; // by (a, b), a < b
+    int battles_played = 0;
+    int battles_not_played = 0;
+};
+
+LadderTally start_tally(int bots);
+void add_outcome(LadderTally& tally, const LadderOutcome& outcome);
+// Ratings: fit_ratings with one prior draw per bot.
+LadderStandings standings_of_tally(const std::vector<std::string>& bots, const LadderTally& tally);
+
+// `outcomes` in any order: start_tally, add_outcome for each, standings_of_tally.
 LadderStandings rank_ladder(const std::vector<std::string>& bots, const std::vector<LadderOutcome>& outcomes);
 
 // Each with CR LF line ends.

@@ -54,6 +54,12 @@ public:
         return std::exchange(finished_, {});
     }
 
+    // Every result finished so far, without waiting; none when none has finished.
+    std::vector<std::pair<int, Result>> take_finished_now() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, {});
+    }
+
 private:
     void work() {
         for (;;) {

@@ -111,9 +111,11 @@ TEST_F(LadderCommandTest, RankNamesBadLinesAndKeepsPlansApart) {
         {"rank bad.jsonl", 1, "cybrawl-cli rank: bad.jsonl:2: not a result line: \"plan\" is missing\n"},
         {"rank a.jsonl b.jsonl", 1, "b.jsonl:1: a result of plan "},
         {"rank b.jsonl a.jsonl", 1, "results of different plans are not ranked together"},
-        {"rank a.jsonl a.jsonl", 0, ""},  // a battle handed in twice counts once
-        {"rank two.jsonl", 0, "cybrawl-cli rank: 1 of the plan's 3 battles have no result; ranking the rest\n"},
-        {"rank missing.jsonl", 1, "cybrawl-cli rank: cannot open missing.jsonl\n"},
+        {"rank a.jsonl a.jsonl", 0, "3 result lines repeat a battle read before"},  // counted once
+        {"rank two.jsonl", 1, "cybrawl-cli rank: 1 of the plan's 3 battles have no result (battle 3); --partial ranks the rest\n"},
+        {"rank --partial two.jsonl", 0,
+         "cybrawl-cli rank: 1 of the plan's 3 battles have no result (battle 3); ranking the rest\n"},
+        {"rank missing.jsonl", 1, "cybrawl-cli rank: cannot open missing.jsonl: No such file or directory\n"},
         {"rank", 2, "name at least one file"},
     };
     for (const auto& c : cases) {

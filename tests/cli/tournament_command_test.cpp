@@ -142,6 +142,17 @@ TEST_F(TournamentCommandTest, AFolderWithoutTwoFilesPlaysNothing) {
     }
 }
 
+// A file name may hold control characters; the champion's line shows them escaped, on one line.
+TEST_F(TournamentCommandTest, TheChampionsNameIsShownEscaped) {
+    write_program("RED\x1b[31m\nX.AI", program("Red", 0));
+    write_program("LOSER.AI", program("Loser", 2));
+    CliRun r = run("--size 2");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const size_t at = r.out.find("Champion: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at), "Champion: RED\\x1b[31m\\nX.AI\r\n");
+}
+
 TEST_F(TournamentCommandTest, ADamagedFileStopsTheTournamentKeepingWhatWasPlayed) {
     write_program("A.AI", program("Alpha", 0));
     write_program("B.AI", program("Bravo", 1));

@@ -92,6 +92,31 @@ TEST(LadderPlanTest, PlanIdChangesWithWhatThePlanPlays) {
     EXPECT_EQ(cybrawl::ladder_plan_id(base), cybrawl::ladder_plan_id(setup_of(3, 2, 2, 1)));
 }
 
+// A long ladder is played and printed battle by battle; each battle made alone must be the plan's.
+TEST(LadderPlanTest, EachBattleMadeAloneIsThePlans) {
+    const struct {
+        int bots, size, rounds, maps;
+    } cases[] = {{2, 2, 3, 1}, {5, 2, 5, 2}, {7, 2, 2, 3}, {4, 4, 3, 1}, {9, 3, 4, 2}, {6, 10, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bots) + " bots in " + std::to_string(c.size) + "s");
+        const LadderSetup setup = setup_of(c.bots, c.size, c.rounds, c.maps);
+        const std::vector<LadderBattle> plan = plan_ladder(setup);
+        ASSERT_EQ(cybrawl::ladder_battle_count(setup), static_cast<long long>(plan.size()));
+        const long long per_round = c.size == 2 ? c.bots * (c.bots - 1) / 2 : c.bots;
+        EXPECT_EQ(cybrawl::ladder_battle_count(setup), c.size <= c.bots ? per_round * c.rounds : 0);
+        for (const LadderBattle& expected : plan) {
+            const LadderBattle alone = cybrawl::planned_battle(setup, expected.number);
+            EXPECT_EQ(alone.number, expected.number);
+            EXPECT_EQ(alone.round, expected.round);
+            EXPECT_EQ(alone.map, expected.map);
+            EXPECT_EQ(alone.group, expected.group);
+            EXPECT_EQ(alone.seed, expected.seed);
+        }
+    }
+    // A million rounds of 30 bots is counted, not made.
+    EXPECT_EQ(cybrawl::ladder_battle_count(setup_of(30, 2, 1000000, 1)), 435LL * 1000000);
+}
+
 TEST(LadderPlanTest, NothingToPlayWithFewerBotsThanAGroup) {
     EXPECT_TRUE(plan_ladder(setup_of(3, 4, 2, 1)).empty());
     EXPECT_TRUE(plan_ladder(setup_of(1, 2, 2, 1)).empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <regex>
 
 #include "base/random.h"
@@ -55,6 +57,45 @@ TEST(LadderStandingsTest, CountsWinsDrawsLossesSharesAndPairings) {
                   std::vector<int>(pair_counts[i], pair_counts[i] + 6));
     }
     EXPECT_EQ(st.ranked.front().bot, 0) << "a has the most points against the field";
+}
+
+// Scores are 64-bit; the sum of a battle's positive scores must not overflow.
+TEST(LadderStandingsTest, LargestScoresShareTheBattle) {
+    constexpr long long kLargest = std::numeric_limits<long long>::max();
+    const struct {
+        std::vector<long long> scores;
+        double first_share;
+    } cases[] = {
+        {{kLargest, kLargest}, 0.5},
+        {{kLargest, 0}, 1.0},
+        {{kLargest, kLargest / 3}, 0.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scores[1]);
+        LadderStandings st = rank_ladder({"a.ai", "b.ai"}, {played(1, {0, 1}, c.scores)});
+        for (const BotStanding& s : st.ranked)
+            EXPECT_NEAR(s.share, s.bot == 0 ? c.first_share : 1 - c.first_share, 1e-12) << s.bot;
+    }
+}
+
+// A resumed ladder counts its earlier results first and `rank` reads shares in any order; the
+// standings must not depend on the order the battles were added in, to the last bit.
+TEST(LadderStandingsTest, TheOrderOfTheBattlesDoesNotChangeTheStandings) {
+    const std::vector<std::string> bots = {"a.ai", "b.ai", "c.ai"};
+    std::vector<LadderOutcome> outcomes;
+    for (int k = 1; k <= 60; ++k)
+        outcomes.push_back(played(k, {k % 3, (k + 1) % 3}, {k * 37 % 101 + 1, k * 53 % 89 + 7}));
+    const LadderStandings forward = rank_ladder(bots, outcomes);
+    std::reverse(outcomes.begin(), outcomes.end());
+    std::swap(outcomes[5], outcomes[40]);
+    const LadderStandings shuffled = rank_ladder(bots, outcomes);
+    for (size_t i = 0; i < bots.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(forward.ranked[i].bot, shuffled.ranked[i].bot);
+        EXPECT_EQ(forward.ranked[i].share, shuffled.ranked[i].share);  // bit for bit
+        EXPECT_EQ(forward.ranked[i].rating, shuffled.ranked[i].rating);
+    }
+    EXPECT_EQ(standings_json(forward), standings_json(shuffled));
 }
 
 TEST(LadderStandingsTest, TableCsvAndJsonShowTheSameRanking) {
