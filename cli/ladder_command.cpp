@@ -61,6 +61,7 @@ const char kLadderUsage[] =
     "  --resume             with --results: go on from the results FILE holds, playing only the battles\n"
     "                       without one (a half-written last line is cut off); the ranking is the one an\n"
     "                       uninterrupted ladder gives\n"
+    "  --replays DIR        save each battle's replay there as plan-NNNNNN.replay (its plan line)\n"
     "stdout: the ranking (rank, bot, battles, wins, draws, losses, average score share, rating and its\n"
     "        95% interval; CR LF line ends), or with --plan one line per battle\n"
     "exit: 0 done; 1 a map could not be used, fewer than two bots loaded, a battle was not played, or\n"
@@ -74,6 +75,7 @@ struct Options {
     std::string csv_file;
     std::string json_file;
     std::string results_file;
+    std::string replay_folder;
     int jobs = 0;
     bool plan = false;
     bool resume = false;
@@ -109,6 +111,7 @@ void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
     app.add_flag("--plan", o.plan);
     app.add_option("--results", o.results_file)->type_name("FILE")->check(file_name_of("--results"));
     app.add_flag("--resume", o.resume);
+    app.add_option("--replays", o.replay_folder)->type_name("DIR")->check(file_name_of("--replays"));
     app.add_option("FILE", o.files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a bot's file name is empty"));
@@ -214,17 +217,22 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     const int to_play = total - static_cast<int>(std::count(run.done.begin(), run.done.end(), true));
     LadderProgress progress;
     int played = 0;
+    int replays_not_saved = 0;
     {
         BattleStream stream(kept, o.jobs, [&](const ResultLine& r) {
             add_outcome(run.tally, outcome_of(r, run.index_of));
             if (!r.played) report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.error);
+            if (!r.replay_error.empty()) {
+                ++replays_not_saved;
+                report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.replay_error);
+            }
             if (run.results.fd >= 0 && !run.write_failed) {
                 std::string problem = append_result(run.results, o.results_file, r);
                 if (!problem.empty()) report_failure(kCommand, problem);
                 run.write_failed = !problem.empty();
             }
             progress.show(++played, to_play);
-        });
+        }, o.replay_folder);
         for (int number = 1; number <= total && !run.write_failed; ++number) {
             if (done(number)) continue;
             stream.play(battle_line_of(o.setup, run.plan_id, planned_battle(o.setup, number), total));
@@ -237,7 +245,7 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     std::vector<std::string> names;
     for (const LadderFile& bot : o.setup.bots) names.push_back(bot.name);
     int status = write_standings(kCommand, standings_of_tally(names, run.tally), o.csv_file, o.json_file);
-    return status != 0 || run.tally.battles_not_played > 0 ? 1 : 0;
+    return status != 0 || run.tally.battles_not_played > 0 || replays_not_saved > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -272,6 +280,7 @@ int run_ladder_command(const Args& args) {
         return 1;
     }
     if (o.plan) return print_plan(o.setup, static_cast<int>(total));
+    if (std::string problem = make_replay_folder(o.replay_folder); !problem.empty()) return report_failure(kCommand, problem);
     return play_ladder(o, files.kept, static_cast<int>(total));
 }
 

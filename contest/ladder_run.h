@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/kept_files.h"
@@ -18,12 +19,13 @@ namespace cybrawl {
 // Called on the calling thread as battles finish: how many are done of how many.
 using LadderProgress = std::function<void(int done, int total)>;
 
-// One battle; a battle that throws (out of memory, say) is a battle that was not played.
-ResultLine play_battle_line(const BattleLine& line, const KeptFiles& kept);
+// One battle; a battle that throws (out of memory, say) is a battle that was not played. With a
+// `replay_folder`, its replay goes there as plan-NNNNNN.replay (the battle's plan line).
+ResultLine play_battle_line(const BattleLine& line, const KeptFiles& kept, const std::string& replay_folder = "");
 
 // `lines` in plan order; the results come back in the same order.
 std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, const KeptFiles& kept, int jobs,
-                                          const LadderProgress& progress);
+                                          const LadderProgress& progress, const std::string& replay_folder = "");
 
 // Battles handed in one at a time and their results handed out in the same order, each as soon as
 // it and every one before it are done: a stopped run keeps what it finished, in plan order, and
@@ -31,7 +33,8 @@ std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, 
 class BattleStream {
 public:
     using Emit = std::function<void(const ResultLine& result)>;
-    BattleStream(const KeptFiles& kept, int jobs, Emit emit);
+    // With a `replay_folder`, each battle's replay is saved there as play_battle_line does.
+    BattleStream(const KeptFiles& kept, int jobs, Emit emit, std::string replay_folder = "");
     ~BattleStream();
     BattleStream(const BattleStream&) = delete;
     BattleStream& operator=(const BattleStream&) = delete;
@@ -54,6 +57,7 @@ private:
     const KeptFiles& kept_;
     int jobs_;
     Emit emit_;
+    std::string replay_folder_;
     std::unique_ptr<WorkerPool<ResultLine>> pool_;  // none for one job: battles play on the caller
     std::map<int, std::optional<ResultLine>> waiting_;  // by place; empty while in flight
     int next_place_ = 0;
