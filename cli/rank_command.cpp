@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "contest/content_hash.h"
+#include "base/content_hash.h"
 #include "contest/ladder_lines.h"
 #include "contest/line_reader.h"
 #include "contest/result_standings.h"

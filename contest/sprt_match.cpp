@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "contest/content_hash.h"
+#include "base/content_hash.h"
 #include "contest/ladder_run.h"
 #include "contest/worker_pool.h"
 
