@@ -49,6 +49,7 @@ const char kLadderUsage[] =
     "                       for every J\n"
     "  --csv FILE           also write the ranking and the pairings' results as CSV\n"
     "  --json FILE          also write them as JSON\n"
+    "  --html FILE          also write them as a web page that loads nothing from anywhere\n"
     "  --plan               play nothing: print the battles as JSON lines for run-battles\n"
     "stdout: the ranking (rank, bot, battles, wins, draws, losses, average score share, rating and its\n"
     "        95% interval; CR LF line ends), or with --plan one line per battle\n"
@@ -62,6 +63,7 @@ struct Options {
     std::vector<std::string> maps;
     std::string csv_file;
     std::string json_file;
+    std::string html_file;
     int jobs = 0;
     bool plan = false;
 };
@@ -93,6 +95,7 @@ void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
     add_whole_number(app, "--jobs", o.jobs, kJobCount);
     app.add_option("--csv", o.csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", o.json_file)->type_name("FILE")->check(file_name_of("--json"));
+    app.add_option("--html", o.html_file)->type_name("FILE")->check(file_name_of("--html"));
     app.add_flag("--plan", o.plan);
     app.add_option("FILE", o.files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -187,7 +190,9 @@ int run_ladder_command(const Args& args) {
         ++not_played;
         report_failure("ladder", "battle " + std::to_string(r.number) + ": " + r.error);
     }
-    int status = write_standings(kCommand, standings_of(results), o.csv_file, o.json_file);
+    const LadderStandings standings = standings_of(results);
+    int status = write_standings(kCommand, standings, o.csv_file, o.json_file);
+    status |= write_standings_page(kCommand, standings, o.html_file);
     return status != 0 || not_played > 0 ? 1 : 0;
 }
 

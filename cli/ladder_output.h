@@ -31,6 +31,10 @@ private:
 int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
                     const std::string& json_file);
 
+// The standings as a web page in `html_file`, when it is named. Returns 0, or 1 after naming on
+// stderr what could not be written.
+int write_standings_page(const char* command, const LadderStandings& standings, const std::string& html_file);
+
 // Calls `take` with the number and text of every line of `in` that is not blank, its CR cut off
 // (CR LF and LF both end lines); a line longer than any plan or result line gets "" as its text.
 void for_each_line(std::istream& in, const std::function<void(long number, const std::string& text)>& take);

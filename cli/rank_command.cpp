@@ -21,11 +21,12 @@ namespace {
 constexpr const char* kCommand = "rank";
 
 const char kRankUsage[] =
-    "usage: cybrawl-cli rank [--csv FILE] [--json FILE] RESULTS...\n"
+    "usage: cybrawl-cli rank [--csv FILE] [--json FILE] [--html FILE] RESULTS...\n"
     "Ranks the result lines of `cybrawl-cli run-battles` as `cybrawl-cli ladder` ranks its battles.\n"
     "  RESULTS...   files of result lines, in any order; '-' reads stdin\n"
     "  --csv FILE   also write the ranking and the pairings' results as CSV\n"
     "  --json FILE  also write them as JSON\n"
+    "  --html FILE  also write them as a web page that loads nothing from anywhere\n"
     "stdout: the ranking, as `cybrawl-cli ladder` prints it\n"
     "exit: 0 done; 1 a file could not be read, a line could not be read, results of different plans or\n"
     "      two different results of one battle were given, or an output could not be written;\n"
@@ -83,11 +84,12 @@ std::string collect(std::istream& in, const std::string& file, Collected& c) {
 
 int run_rank_command(const Args& args) {
     std::vector<std::string> files;
-    std::string csv_file, json_file;
+    std::string csv_file, json_file, html_file;
     CLI::App app;
     set_up_parser(app);
     app.add_option("--csv", csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", json_file)->type_name("FILE")->check(file_name_of("--json"));
+    app.add_option("--html", html_file)->type_name("FILE")->check(file_name_of("--html"));
     app.add_option("RESULTS", files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a file name of result lines is empty ('-' reads stdin)"));
@@ -118,7 +120,9 @@ int run_rank_command(const Args& args) {
                      c.total - static_cast<int>(results.size()), c.total);
     for (const ResultLine& r : results)
         if (!r.played) report_failure("rank", "battle " + std::to_string(r.number) + ": " + r.error);
-    return write_standings(kCommand, standings_of(results), csv_file, json_file);
+    const LadderStandings standings = standings_of(results);
+    const int status = write_standings(kCommand, standings, csv_file, json_file);
+    return status | write_standings_page(kCommand, standings, html_file);
 }
 
 }  // namespace cybrawl::cli
