@@ -42,6 +42,11 @@ constexpr std::string_view kMessages[] = {
     "more than 100 words: the unit's turn fails on this line; shorten it",
     "\"%1\" scans nothing: the scans are scan perimeter, scan position 1 to 8, cross scan, corner scan, "
     "scan forward, scan left, scan right and long range scan",
+    "\"%1\" without \"~\" is the text %1, which counts as 0, not the variable: write \"~%1\" for its value",
+    "\"/ %1\" divides by 0: the unit's turn fails on this line and the variable keeps its old value; "
+    "divide by another number, or test the divisor with \"if value\" first",
+    "\"%1\" gives no value: it empties the variable, which then counts as 0; write the value after the name, "
+    "as in \"assign v1 25\"",
     "\"debug on\" traces this unit only when it is the watched one: give its battle-list number to the debug "
     "unit box (cybrawl-cli battle --watch N)",
 };
@@ -118,6 +123,10 @@ private:
     // The problems the line's recognition mark shows, once every row was read.
     void judge_recognition(int n, std::string_view line, RecognitionMark mark, const SweepFindings& found);
     bool operator_trap(int n, std::string_view line, const CommandRowMatch& row);
+    // Words `first`, `first` + `step`, ... up to `last` of the split line, read as numbers.
+    void bare_variable_trap(int n, int words, int first, int last, int step);
+    void math_traps(int n, int words);
+    void assign_trap(int n, std::string_view line);
     void check_goto(int n, std::string_view line);
 
     const std::vector<std::string>& lines_;
@@ -129,6 +138,28 @@ private:
 };
 
 std::string_view raw_line(const std::vector<std::string>& lines, int n) { return lines[static_cast<size_t>(n - 1)]; }
+
+// "v0" to "v9" in any case: a variable's name where its value was surely meant.
+bool is_variable_name(std::string_view word) {
+    return word.size() == 2 && (word[0] == 'v' || word[0] == 'V') && word[1] >= '0' && word[1] <= '9';
+}
+
+// The word after the first "/" of `raw` that is written as a number reading 0 (not a variable or
+// macro, whose value only the battle knows); "" when there is none.
+std::string_view written_zero_divisor(std::string_view raw) {
+    std::string_view before;
+    size_t at = 0;
+    while (at < raw.size()) {
+        const size_t start = raw.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(raw.find_first_of(" \t", start), raw.size());
+        const std::string_view word = raw.substr(start, end - start);
+        if (before == "/" && !contains(word, "~") && !contains(word, "#") && numeric_prefix(word) == 0) return word;
+        before = word;
+        at = end;
+    }
+    return {};
+}
 
 void Checker::check_labels(int count) {
     std::map<std::string_view, int> first_line;
@@ -194,6 +225,33 @@ bool Checker::operator_trap(int n, std::string_view line, const CommandRowMatch&
     return false;
 }
 
+void Checker::bare_variable_trap(int n, int words, int first, int last, int step) {
+    for (int k = first; k <= std::min(words, last); k += step) {
+        const std::string_view word = word_at(b_->state, words, k);
+        if (is_variable_name(word)) return add(n, ProblemKind::BareVariable, word);
+    }
+}
+
+void Checker::math_traps(int n, int words) {
+    const BattleState& s = b_->state;
+    // Each "a op b" from word 4 on is worked out, as math_command does.
+    for (int k = 4; k <= words; k += 2) {
+        const std::string_view op = word_at(s, words, k + 1);
+        if (op != "+" && op != "-" && op != "*" && op != "/") continue;
+        bare_variable_trap(n, words, k, k + 2, 2);
+        if (op != "/" || numeric_prefix(word_at(s, words, k + 2)) != 0) continue;
+        const std::string_view divisor = written_zero_divisor(raw_line(lines_, n));
+        if (!divisor.empty()) return add(n, ProblemKind::DivisionByZero, divisor);
+    }
+}
+
+void Checker::assign_trap(int n, std::string_view line) {
+    // assign_command: the name is characters 8 and 9, the value starts at character 11.
+    const std::string_view trimmed = trim_spaces(line);
+    if (trimmed.size() != 9 || !is_variable_name(trimmed.substr(7, 2))) return;
+    add(n, ProblemKind::AssignWithoutValue, trimmed);
+}
+
 void Checker::check_goto(int n, std::string_view line) {
     const std::string_view raw = raw_line(lines_, n);
     if (contains(raw, "~") || contains(raw, "#")) return;  // the label is computed while the battle runs
@@ -219,6 +277,7 @@ bool Checker::read_row(int n, std::string_view line, const CommandRowMatch& row,
                 debug_noted_ = true;
                 add(n, ProblemKind::DebugOnlyWhenWatched);
             }
+            if (row.literal == "assign") assign_trap(n, line);
             return true;
         case CommandRole::Condition:
             found.condition = true;
@@ -240,7 +299,11 @@ bool Checker::read_row(int n, std::string_view line, const CommandRowMatch& row,
                 add(n, ProblemKind::TooManyWords);
                 return false;
             }
-            if (!found.condition) return true;
+            if (!found.condition) {
+                math_traps(n, words);
+                return true;
+            }
+            bare_variable_trap(n, words, 3, 5, 2);
             std::string_view op = trim_spaces(word_at(s, words, 4));
             if (!is_value_operator(op)) {
                 add(n, ProblemKind::UnknownValueOperator, op);

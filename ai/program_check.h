@@ -32,6 +32,9 @@ enum class ProblemKind {
     UnknownValueOperator,  // "if value" with an operator it does not know: never holds
     TooManyWords,          // more than 100 words where "math", "if value" or the fetch split the line
     NoScan,                // a line that reaches the scans but names none
+    BareVariable,          // "v1" where a number is read: the text, read as 0, not the variable
+    DivisionByZero,        // "math" dividing by a written 0: the unit's turn fails on the line
+    AssignWithoutValue,    // "assign vN" with nothing after it: empties the variable
     DebugOnlyWhenWatched,  // a note: "debug on" traces only the watched unit
 };
 

@@ -122,7 +122,7 @@ void finish_battle(Battle& b) {
     std::array<long long, kMaxUnits + 1> final_score{};
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = s.unit(k);
-        final_score[k] = static_cast<long long>(u.score) - 500LL * u.damage - u.burn_rate + 5000;
+        final_score[k] = static_cast<long long>(u.score) - kScoreLostPerDamage * u.damage - u.burn_rate + kScoreStart;
     }
     rank_units(b, final_score);
     b.final_scores = final_score;

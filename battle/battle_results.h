@@ -3,6 +3,10 @@
 #include <string_view>
 #include "base/battle.h"
 namespace cybrawl {
+// A unit's final score: what it earned by hits, less this much per point of damage and its burn
+// rate, plus the start.
+constexpr long long kScoreStart = 5000;
+constexpr long long kScoreLostPerDamage = 500;
 // Scores and ranks the units, writes the results block and completes the summary text; in a
 // tournament also feeds the winners back and appends to the tournament's file and text.
 void finish_battle(Battle& b);

@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------------------";
-constexpr int kPassesPerFuelBurn = 10;
 
 void append_line(std::string& text, std::string_view line) {
     text += line;

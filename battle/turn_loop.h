@@ -1,6 +1,8 @@
 #pragma once
 #include "base/battle.h"
 namespace cybrawl {
+// Every this many passes each unit's fuel drops by one, whatever it does.
+constexpr int kPassesPerFuelBurn = 10;
 // What the turn loop keeps from one pass to the next.
 struct TurnLoop {
     int fuel_burn_count = 0;  // passes since fuel was last burnt

@@ -55,6 +55,7 @@ const char kLadderUsage[] =
     "                       for every J\n"
     "  --csv FILE           also write the ranking and the pairings' results as CSV\n"
     "  --json FILE          also write them as JSON\n"
+    "  --html FILE          also write them as a web page that loads nothing from anywhere\n"
     "  --plan               play nothing: print the battles as JSON lines for run-battles\n"
     "  --results FILE       also write each battle's result line to FILE (as run-battles does) as soon as it\n"
     "                       and every battle before it are done; FILE must be new or empty\n"
@@ -76,6 +77,7 @@ struct Options {
     std::string json_file;
     std::string results_file;
     std::string replay_folder;
+    std::string html_file;
     int jobs = 0;
     bool plan = false;
     bool resume = false;
@@ -108,6 +110,7 @@ void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
     add_whole_number(app, "--jobs", o.jobs, kJobCount);
     app.add_option("--csv", o.csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", o.json_file)->type_name("FILE")->check(file_name_of("--json"));
+    app.add_option("--html", o.html_file)->type_name("FILE")->check(file_name_of("--html"));
     app.add_flag("--plan", o.plan);
     app.add_option("--results", o.results_file)->type_name("FILE")->check(file_name_of("--results"));
     app.add_flag("--resume", o.resume);
@@ -218,9 +221,14 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     LadderProgress progress;
     int played = 0;
     int replays_not_saved = 0;
+    // Who met in which battle, kept only for a page that links the replays.
+    ReplayLinks replay_links;
+    if (!o.html_file.empty()) replay_links.folder = o.replay_folder;
     {
         BattleStream stream(kept, o.jobs, [&](const ResultLine& r) {
-            add_outcome(run.tally, outcome_of(r, run.index_of));
+            LadderOutcome outcome = outcome_of(r, run.index_of);
+            add_outcome(run.tally, outcome);
+            if (!replay_links.folder.empty()) replay_links.battles.push_back(std::move(outcome));
             if (!r.played) report_failure(kCommand, "battle " + std::to_string(r.number) + ": " + r.error);
             if (!r.replay_error.empty()) {
                 ++replays_not_saved;
@@ -244,7 +252,9 @@ int play_ladder(const Options& o, const KeptFiles& kept, int total) {
     if (run.write_failed) return 1;
     std::vector<std::string> names;
     for (const LadderFile& bot : o.setup.bots) names.push_back(bot.name);
-    int status = write_standings(kCommand, standings_of_tally(names, run.tally), o.csv_file, o.json_file);
+    const LadderStandings standings = standings_of_tally(names, run.tally);
+    int status = write_standings(kCommand, standings, o.csv_file, o.json_file);
+    status |= write_standings_page(kCommand, standings, o.html_file, replay_links);
     return status != 0 || run.tally.battles_not_played > 0 || replays_not_saved > 0 ? 1 : 0;
 }
 

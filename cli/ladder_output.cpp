@@ -6,6 +6,7 @@
 
 #include "base/file_paths.h"
 #include "cli/command_line.h"
+#include "contest/ladder_page.h"
 
 namespace cybrawl::cli {
 
@@ -44,6 +45,15 @@ int write_standings(const char* command, const LadderStandings& standings, const
         }
     }
     return status;
+}
+
+int write_standings_page(const char* command, const LadderStandings& standings, const std::string& html_file,
+                         const ReplayLinks& replays) {
+    if (html_file.empty()) return 0;
+    std::string error = write_file_atomically(html_file, standings_html(standings, replays));
+    if (error.empty()) return 0;
+    report_failure(command, error);
+    return 1;
 }
 
 }  // namespace cybrawl::cli

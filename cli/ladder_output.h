@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "contest/ladder_page.h"
 #include "contest/ladder_standings.h"
 
 namespace cybrawl::cli {
@@ -29,6 +30,11 @@ private:
 // what could not be written.
 int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
                     const std::string& json_file);
+
+// The standings as a web page in `html_file`, when it is named, with links to the replays in
+// `replays` when its folder is named. Returns 0, or 1 after naming on stderr what could not be written.
+int write_standings_page(const char* command, const LadderStandings& standings, const std::string& html_file,
+                         const ReplayLinks& replays = {});
 
 // Writes `bytes` to stdout; false (after a message naming `what`) when it could not.
 bool write_stdout(const char* command, const std::string& bytes, const char* what);

@@ -23,12 +23,13 @@ namespace {
 constexpr const char* kCommand = "rank";
 
 const char kRankUsage[] =
-    "usage: cybrawl-cli rank [--partial] [--csv FILE] [--json FILE] RESULTS...\n"
+    "usage: cybrawl-cli rank [--partial] [--csv FILE] [--json FILE] [--html FILE] RESULTS...\n"
     "Ranks the result lines of `cybrawl-cli run-battles` as `cybrawl-cli ladder` ranks its battles.\n"
     "  RESULTS...   files of result lines, in any order; '-' reads stdin\n"
     "  --partial    rank the results there are when some of the plan's battles have none\n"
     "  --csv FILE   also write the ranking and the pairings' results as CSV\n"
     "  --json FILE  also write them as JSON\n"
+    "  --html FILE  also write them as a web page that loads nothing from anywhere\n"
     "stdout: the ranking, as `cybrawl-cli ladder` prints it; a battle handed in twice with the same result\n"
     "        counts once (the repeats are counted on stderr)\n"
     "exit: 0 done; 1 a file could not be read, a line could not be read, results of different plans or\n"
@@ -120,13 +121,14 @@ std::string missing_battles(const Collected& c) {
 
 int run_rank_command(const Args& args) {
     std::vector<std::string> files;
-    std::string csv_file, json_file;
+    std::string csv_file, json_file, html_file;
     bool partial = false;
     CLI::App app;
     set_up_parser(app);
     app.add_option("--csv", csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", json_file)->type_name("FILE")->check(file_name_of("--json"));
     app.add_flag("--partial", partial);
+    app.add_option("--html", html_file)->type_name("FILE")->check(file_name_of("--html"));
     app.add_option("RESULTS", files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a file name of result lines is empty ('-' reads stdin)"));
@@ -153,7 +155,9 @@ int run_rank_command(const Args& args) {
     }
     for (const ResultLine& r : results)
         if (!r.played) report_failure("rank", "battle " + std::to_string(r.number) + ": " + r.error);
-    return write_standings(kCommand, standings_of(results), csv_file, json_file);
+    const LadderStandings standings = standings_of(results);
+    const int status = write_standings(kCommand, standings, csv_file, json_file);
+    return status | write_standings_page(kCommand, standings, html_file);
 }
 
 }  // namespace cybrawl::cli

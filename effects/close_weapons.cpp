@@ -10,6 +10,7 @@
 #include "base/compass.h"
 #include "base/grid_access.h"
 #include "effects/effect_events.h"
+#include "effects/effect_tables.h"
 
 namespace cybrawl {
 
@@ -55,17 +56,17 @@ void discharge_energy(Battle& b) {
     paint_neighbours(b, kept, "grass.bmp");
 
     Unit& actor = s.current();
-    actor.damage = add16(actor.damage, 1);
+    actor.damage = add16(actor.damage, kDischarge.own_damage);
     append_effect_line(s, s.current_unit, {" discharged energy doing 1 point of damage to itself!"});
     for (int16_t code : kept) {
         if (!is_unit_code(code)) continue;
         Unit& target = s.unit(code);
-        target.damage = add16(target.damage, 3);
+        target.damage = add16(target.damage, kDischarge.damage);
         append_effect_line(s, s.current_unit,
                            {" zaps ", trim_spaces(target.unit_name),
                             " with energy discharge inflicting 3 points of damage!"});
-        target.burn_rate = add16(target.burn_rate, 3);
-        actor.score = add16(actor.score, 100);
+        target.burn_rate = add16(target.burn_rate, kDischarge.burn_penalty);
+        actor.score = add16(actor.score, kDischarge.score);
         request_sound(b, SoundRequest::Boom);
     }
 }
@@ -97,45 +98,18 @@ void self_destruct(Battle& b) {
         target.damage = add16(target.damage, blast);
         append_effect_line(s, code,
                            {" is nailed by blast wave when ", trim_spaces(actor.unit_name), " takes it's own life!"});
-        target.burn_rate = add16(target.burn_rate, 10);
-        actor.score = add16(actor.score, 100);
+        target.burn_rate = add16(target.burn_rate, kSelfDestructBlast.burn_penalty);
+        actor.score = add16(actor.score, kSelfDestructBlast.score);
         request_sound(b, SoundRequest::Boom);
     }
 }
 
-// One row of the hit table: what a shot does at distance d (1..5).
-struct HitRow {
-    int16_t damage;
-    int16_t score;
-    std::string_view text;
-};
-
-struct HitTableRow {
-    HitRow unshielded;
-    HitRow shielded;
-    int16_t burn_penalty;
-};
-
-constexpr std::array<HitTableRow, 5> kHitTable = {{
-    {{5, 100, " at close range for 5 points of damage!"},
-     {2, 40, " with shields up at close range for 2 points of damage!"}, 5},
-    {{4, 80, " at close range for 4 points of damage!"},
-     {1, 20, " with shields up at close range for 1 points of damage!"}, 4},
-    {{3, 60, " at medium range for 3 points of damage!"},
-     {0, 0, " with shields up at medium range for 0 points of damage!"}, 3},
-    {{2, 40, " at medium range range for 2 points of damage!"},
-     {0, 0, " with shields up at medium range for 0 points of damage!"}, 2},
-    {{1, 20, " at long range for 1 points of damage!"},
-     {0, 0, " with shields up at long range for 0 points of damage!"}, 1},
-}};
-
-constexpr int kShotReach = 5;
 
 void fire_weapon(Battle& b) {
     BattleState& s = b.state;
     Unit& actor = s.current();
-    if (actor.ammo < 1) return;
-    actor.ammo = sub16(actor.ammo, 1);
+    if (actor.ammo < kShotAmmo) return;
+    actor.ammo = sub16(actor.ammo, kShotAmmo);
     if (actor.shield_up != 0) return;  // the shot is spent against the own shield
 
     const Step step = step_of(actor.heading);

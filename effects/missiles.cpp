@@ -10,6 +10,7 @@
 #include "base/compass.h"
 #include "base/grid_access.h"
 #include "effects/effect_events.h"
+#include "effects/effect_tables.h"
 
 namespace cybrawl {
 
@@ -47,19 +48,6 @@ constexpr std::array<BlastCell, 9> kBlastBlock = {{
     {{0, 0}, "explode9.bmp"},
 }};
 
-// One row of the missile damage table.
-struct MissileHit {
-    double factor;
-    int16_t burn_penalty;
-    int16_t score;
-    std::string_view between_names;
-    std::string_view after_owner;
-};
-
-constexpr MissileHit kShieldedFragments{0.4, 4, 200, " protected by shield is damaged by ", "'s misile fragments doing "};
-constexpr MissileHit kShieldedDirect{0.6, 6, 300, " protected by shield is shaken by ", "'s misile direct hit doing "};
-constexpr MissileHit kFragments{0.7, 7, 400, " is pummled by ", "'s misile fragments doing "};
-constexpr MissileHit kDirect{0.9, 9, 500, " is crushed by ", "'s misile direct hit doing "};
 
 void explode(Battle& b, int owner_slot) {
     BattleState& s = b.state;

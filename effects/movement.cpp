@@ -5,6 +5,7 @@
 #include "base/compass.h"
 #include "base/grid_access.h"
 #include "effects/effect_events.h"
+#include "effects/effect_tables.h"
 
 namespace cybrawl {
 
@@ -44,7 +45,8 @@ void move_unit(Battle& b, MoveDirection direction) {
     // before anything has changed.
     int16_t target = read_cell(s, cell_of_unit(s, s.current_unit, step.columns, step.rows));
 
-    const int16_t half_damage = damage_fraction(s, 0.5);
+    const int16_t overload = damage_fraction(s, kCellEffects.overload_factor);
+    const int16_t mine_damage = damage_fraction(s, kCellEffects.mine_factor);
     if (target == kFlagCell) {
         request_sound(b, SoundRequest::Flag);
         leave_cell(b);
@@ -52,23 +54,23 @@ void move_unit(Battle& b, MoveDirection direction) {
         if (u.damage != 0) {
             u.damage = 0;
             append_effect_line(s, s.current_unit, {" takes flag and resets damage to 0!"});
-            u.ammo = add16(u.ammo, 10);
+            u.ammo = add16(u.ammo, kCellEffects.flag_ammo);
         } else {
             paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
             refresh_battle_picture(b);
-            u.damage = half_damage;
+            u.damage = overload;
             append_effect_line(s, s.current_unit,
-                               {" takes flag at full power overloading system doing ", macro_text(half_damage),
+                               {" takes flag at full power overloading system doing ", macro_text(overload),
                                 " damage!"});
-            u.burn_rate = add16(u.burn_rate, 5);
+            u.burn_rate = add16(u.burn_rate, kCellEffects.overload_burn);
         }
     } else if (target == kMineCell) {
         request_sound(b, SoundRequest::Boom);
         leave_cell(b);
         take_step(s, step);
-        u.damage = add16(u.damage, half_damage);
-        append_effect_line(s, s.current_unit, {" lands on a mine taking ", macro_text(half_damage), " damage!"});
-        u.burn_rate = add16(u.burn_rate, 5);
+        u.damage = add16(u.damage, mine_damage);
+        append_effect_line(s, s.current_unit, {" lands on a mine taking ", macro_text(mine_damage), " damage!"});
+        u.burn_rate = add16(u.burn_rate, kCellEffects.mine_burn);
         paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
         refresh_battle_picture(b);
     } else if (target != kEmptyCell) {

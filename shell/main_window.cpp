@@ -39,6 +39,7 @@
 #include "shell/summary_screen.h"
 #include "shell/value_field.h"
 #include "shell/title_screen.h"
+#include "shell/ladder_panel.h"
 #include "shell/tournament_panel.h"
 #include "shell/tournament_play.h"
 #include "shell/twips.h"
@@ -99,6 +100,8 @@ void MainWindow::build() {
     debug_watch_ = new DebugWatchOverlay(this);
     tournament_ = new TournamentPanel(this);
     tournament_play_ = new TournamentPlay(b_, *setup_, *driver_, this);
+    ladder_ = new LadderPanel(b_.settings, this);
+    ladder_->set_folder(folder_);
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
     map_editor_->show_message = [this](const QString& text) { show_message(text); };
@@ -116,7 +119,7 @@ void MainWindow::build() {
     resize(twips_to_pixels(kInitialWindowWidthTwips - kFrameWidthTwips),
            twips_to_pixels(kInitialWindowHeightTwips - kFrameHeightTwips));
     for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
-                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_)})
         overlay->installEventFilter(this);
 }
 
@@ -133,7 +136,7 @@ void MainWindow::keep_setup_whole() {
 void MainWindow::disable_covered_screens() {
     bool covered = false;
     for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
-                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_)})
         covered = covered || overlay->isVisibleTo(this);
     for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
                           static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
@@ -213,6 +216,7 @@ void MainWindow::connect_setup_screen() {
     connect(setup_, &SetupScreen::last_summary_requested, this, &MainWindow::show_summary);
     connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
     connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
+    connect(setup_, &SetupScreen::ladder_requested, this, [this] { show_overlay(ladder_); });
     connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
     connect(setup_, &SetupScreen::exit_requested, this, &QWidget::close);
     connect(setup_, &SetupScreen::ai_file_clicked, develop_, &DevelopScreen::set_file_name);
@@ -293,7 +297,7 @@ void MainWindow::connect_overlays() {
 void MainWindow::start_up() {
     setWindowTitle(kInitialCaption);
     for (QWidget* hidden : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
-                            static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_),
+                            static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_),
                             static_cast<QWidget*>(map_editor_)})
         hidden->hide();
     b_.state.battle_list_count = 0;
@@ -324,7 +328,7 @@ void MainWindow::show_main_screen(QWidget* screen) {
     screen->show();
     // Overlays stay above whatever main screen comes up.
     for (QWidget* overlay : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
-                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_)})
+                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_)})
         if (overlay->isVisibleTo(this)) overlay->raise();
 }
 
@@ -444,7 +448,7 @@ void MainWindow::layout_screens() {
                             static_cast<QWidget*>(summary_), static_cast<QWidget*>(develop_),
                             static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(load_),
                             static_cast<QWidget*>(help_), static_cast<QWidget*>(debug_watch_),
-                            static_cast<QWidget*>(tournament_)})
+                            static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_)})
         screen->setGeometry(screen_rect);
     const int setup_w = std::min(setup_width_, screen_rect.width());
     setup_->setGeometry((screen_rect.width() - setup_w) / 2, 0, setup_w, screen_rect.height());

@@ -35,6 +35,7 @@ class ScenarioControls;
 class SetupScreen;
 class SummaryScreen;
 class TitleScreen;
+class LadderPanel;
 class TournamentPanel;
 class TournamentPlay;
 
@@ -62,6 +63,7 @@ public:
     HelpOverlay* help_overlay() const { return help_; }
     DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
     TournamentPanel* tournament_overlay() const { return tournament_; }
+    LadderPanel* ladder_overlay() const { return ladder_; }
     QLabel* background() const { return background_; }
 
     // Navigation (the actions of the buttons and of the battle's screen switches).
@@ -143,6 +145,7 @@ private:
     DebugWatchOverlay* debug_watch_ = nullptr;
     TournamentPanel* tournament_ = nullptr;
     TournamentPlay* tournament_play_ = nullptr;
+    LadderPanel* ladder_ = nullptr;
 
     bool battle_active_ = false;
     bool map_editor_open_ = false;

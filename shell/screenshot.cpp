@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSlider>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "shell/code_editor.h"
 #include "shell/debug_watch_overlay.h"
 #include "shell/develop_screen.h"
+#include "shell/ladder_panel.h"
 #include "shell/main_window.h"
 #include "shell/map_editor_screen.h"
 #include "shell/setup_screen.h"
@@ -141,6 +143,19 @@ const ScreenStage kScreens[] = {
      }},
     {"tournament", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::tournament_button); }},
     {"help", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::help_button); }},
+    {"ladder",
+     [](MainWindow& w, QPixmap& shot) {
+         // The samples' ladder of two rounds, played to its end.
+         w.enter_setup();
+         w.setup_screen()->ladder_button()->click();
+         LadderPanel* panel = w.ladder_overlay();
+         panel->rounds_box()->setValue(2);
+         QEventLoop until_ended;
+         QObject::connect(panel, &LadderPanel::ladder_ended, &until_ended, &QEventLoop::quit);
+         panel->start_button()->click();
+         if (panel->playing()) until_ended.exec();
+         shot = w.grab();
+     }},
     {"scenarios",
      [](MainWindow& w, QPixmap& shot) {
          w.enter_setup();

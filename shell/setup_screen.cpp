@@ -237,6 +237,7 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     last_summary_ = named(new QPushButton("Last Battle Summary", this), "last_summary_button");
     map_editor_ = named(new QPushButton("Map Editor", this), "map_editor_button");
     tournament_ = named(new QPushButton("Tournament Mode", this), "tournament_button");
+    ladder_ = named(new QPushButton("Ladder", this), "ladder_button");
     help_ = named(new QPushButton("How to Play Cybrawl", this), "help_button");
     exit_ = named(new QPushButton("Exit  Cybrawl", this), "exit_button");
     auto* start_column = new QVBoxLayout;
@@ -247,7 +248,12 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     buttons->addWidget(develop_, 0, 1);
     buttons->addWidget(last_summary_, 0, 2);
     buttons->addWidget(map_editor_, 0, 3);
-    buttons->addWidget(tournament_, 1, 1);
+    // The two ways of playing the whole folder share a cell.
+    auto* contests = new QHBoxLayout;
+    contests->setSpacing(6);
+    contests->addWidget(tournament_, 2);
+    contests->addWidget(ladder_, 1);
+    buttons->addLayout(contests, 1, 1);
     buttons->addWidget(help_, 1, 2);
     buttons->addWidget(exit_, 1, 3);
     grid->addLayout(buttons, 3, 0, 1, 3);
@@ -334,6 +340,7 @@ void SetupScreen::connect_buttons() {
     connect(last_summary_, &QPushButton::clicked, this, &SetupScreen::last_summary_requested);
     connect(map_editor_, &QPushButton::clicked, this, &SetupScreen::map_editor_requested);
     connect(tournament_, &QPushButton::clicked, this, &SetupScreen::tournament_requested);
+    connect(ladder_, &QPushButton::clicked, this, &SetupScreen::ladder_requested);
     connect(help_, &QPushButton::clicked, this, &SetupScreen::help_requested);
     connect(exit_, &QPushButton::clicked, this, &SetupScreen::exit_requested);
 }

@@ -66,6 +66,7 @@ public:
     QPushButton* last_summary_button() const { return last_summary_; }
     QPushButton* map_editor_button() const { return map_editor_; }
     QPushButton* tournament_button() const { return tournament_; }
+    QPushButton* ladder_button() const { return ladder_; }
     QPushButton* create_scenario_button() const { return create_scenario_; }
     QPushButton* help_button() const { return help_; }
     QPushButton* exit_button() const { return exit_; }
@@ -83,6 +84,7 @@ signals:
     void last_summary_requested();
     void map_editor_requested();
     void tournament_requested();
+    void ladder_requested();
     void help_requested();
     void exit_requested();
     // A click on an AI file: its name, for Develop Mode.
@@ -137,6 +139,7 @@ private:
     QPushButton* last_summary_ = nullptr;
     QPushButton* map_editor_ = nullptr;
     QPushButton* tournament_ = nullptr;
+    QPushButton* ladder_ = nullptr;
     QPushButton* create_scenario_ = nullptr;
     QPushButton* help_ = nullptr;
     QPushButton* exit_ = nullptr;

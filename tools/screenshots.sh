@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates every picture in docs/ with the game's screenshot tool: docs/NAME.png is the
-# screen NAME (title, setup, battle, summary, debug-watch, scenarios, ...; map_editor.png is the
+# screen NAME (title, setup, battle, summary, debug-watch, scenarios, ladder, ...; map_editor.png is the
 # screen editor). Usage: tools/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

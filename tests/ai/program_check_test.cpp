@@ -81,6 +81,16 @@ TEST(ProgramCheck, EveryMessageOnAProgramThatShowsIt) {
         {"scan position out of range", "scan position 9\n", 1, ProblemKind::NoScan, {}},
         {"debug on", "debug on\nturn left\n", 1, ProblemKind::DebugOnlyWhenWatched, {"watched", "--watch"}},
         {"guarded command misspelt", "if random is 2 then fire wepon\n", 1, ProblemKind::Unrecognised, {"\"fire wepon\""}},
+        {"variable name without ~ in if value", "if value v1 > 3 then turn left\n", 1, ProblemKind::BareVariable,
+         {"\"v1\"", "\"~v1\""}},
+        {"variable name on the right, in capitals", "if value 3 < V2 then turn left\n", 1, ProblemKind::BareVariable, {"\"~v2\""}},
+        {"variable name as a math operand", "math v2 = 4 - v0\n", 1, ProblemKind::BareVariable, {"\"~v0\""}},
+        {"division by a written 0", "math v2 = 5 / 0\n", 1, ProblemKind::DivisionByZero, {"\"/ 0\"", "fails"}},
+        {"guarded division of a variable by 0.0", "if facing north then math v2 = ~v1 / 0.0\n", 1,
+         ProblemKind::DivisionByZero, {"\"/ 0.0\""}},
+        {"assign without a value", "assign v1\n", 1, ProblemKind::AssignWithoutValue, {"\"assign v1\"", "assign v1 25"}},
+        {"guarded assign without a value", "if random is 3 then ASSIGN V7   \n", 1, ProblemKind::AssignWithoutValue,
+         {"\"assign v7\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,6 +124,9 @@ TEST(ProgramCheck, LinesTheInterpreterTakesGiveNoProblem) {
         "raise shield\nif shield is up then lower shield\nbeep\ndebug off\nif missile ready then launch missile\n",
         "MOVE   FORWARD\n\tTurn Left\n",
         "if value #enemy_x > #x_pos then move backward\n",
+        "math v2 = ~v1 / ~v3\nmath v4 = 10 / 4\nmath v5 = ~v1 / #cur_ammo\nmath v6 = 0 / 5\n",  // a divisor the battle knows
+        "math v7 = 1 2 / 0\n",                                   // "/" stands where no operator is read
+        "assign v1 25\nassign v2 ~v1\nif value ~v1 > ~v2 then assign v3 v\n",
         "",
     };
     for (const char* program : clean) {

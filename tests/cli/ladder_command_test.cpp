@@ -161,3 +161,56 @@ TEST_F(LadderCommandTest, RefusesWhatCannotMakeALadder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page of three samples with a name the page must keep as text; the ladder's and rank's.
+class LadderPageCommandTest : public LadderCommandTest {
+protected:
+    void SetUp() override {
+        bots("bots", {"hunter.ai", "tank.ai"});
+        fs::copy_file(kSamples + "/wolf.ai", scratch.file("bots/<b>wolf.ai"));
+    }
+};
+
+}  // namespace
+
+TEST_F(LadderPageCommandTest, LadderAndRankWriteTheSamePageOfTheSameResults) {
+    CliResult ladder = run("ladder --dir bots --rounds 1 --seed 3 --html page.html");
+    ASSERT_EQ(ladder.exit_code, 0) << ladder.err;
+    const std::string page = scratch.read("page.html");
+    for (const char* bot : {"hunter.ai", "tank.ai", "&lt;b&gt;wolf.ai"}) {
+        SCOPED_TRACE(bot);
+        EXPECT_NE(page.find(std::string("<td class=\"bot\">") + bot + "</td>"), std::string::npos);
+    }
+    EXPECT_EQ(page.find("<b>wolf"), std::string::npos);
+    EXPECT_NE(page.find("<p>3 bots, 3 battles played."), std::string::npos) << page;
+
+    CliResult ranked = run("ladder --dir bots --rounds 1 --seed 3 --plan | '" CYBRAWL_CLI_PATH
+                           "' run-battles --dir bots > results.jsonl && '" CYBRAWL_CLI_PATH "' rank --html ranked.html results.jsonl");
+    ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
+    EXPECT_EQ(ranked.out, ladder.out);
+    EXPECT_EQ(scratch.read("ranked.html"), page);
+
+    CliResult unwritable = run("ladder --dir bots --rounds 1 --html no-such-folder/page.html");
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_NE(unwritable.err.find("no-such-folder/page.html"), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.out.find("3 battles"), std::string::npos) << "the table is still printed";
+}
+
+// The page as a browser builds it, where Debian's chromium is installed: every bot a row of the
+// ranking and the cross-table, and the name that looks like markup still text.
+TEST_F(LadderPageCommandTest, ChromiumReadsThePageFromAFile) {
+    if (std::system("command -v chromium > /dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
+    ASSERT_EQ(run("ladder --dir bots --rounds 1 --html page.html").exit_code, 0);
+    const std::string command = "cd '" + scratch.path() + "' && timeout 120 chromium --headless --no-sandbox --disable-gpu "
+                                "--dump-dom 'file://" + scratch.file("page.html") + "' > dom.html 2> /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string dom = scratch.read("dom.html");
+    EXPECT_NE(dom.find("<h2>Pairings</h2>"), std::string::npos) << dom;
+    for (const char* bot : {"hunter.ai", "tank.ai", "&lt;b&gt;wolf.ai"}) {
+        SCOPED_TRACE(bot);
+        EXPECT_NE(dom.find(std::string("<td class=\"bot\">") + bot + "</td>"), std::string::npos);
+    }
+    EXPECT_EQ(dom.find("<b>wolf"), std::string::npos);
+}

@@ -1,0 +1,98 @@
+#include "shell/ladder_play.h"
+
+#include <filesystem>
+
+#include "base/file_paths.h"
+#include "contest/ladder_files.h"
+#include "contest/ladder_plan.h"
+#include "contest/ladder_run.h"
+#include "contest/result_standings.h"
+#include "contest/tournament.h"
+
+namespace cybrawl::shell {
+
+namespace {
+
+// The map a ladder plays: the one asked for, else the folder's default.dat, else the built-in one.
+std::string map_path_of(const LadderRequest& request) {
+    if (!request.map_file.empty()) return resolve_path(request.folder, request.map_file);
+    std::error_code ignored;
+    const std::string default_map = resolve_path(request.folder, "default.dat");
+    return std::filesystem::is_regular_file(default_map, ignored) ? default_map : std::string();
+}
+
+}  // namespace
+
+PreparedLadder prepare_ladder(const LadderRequest& request) {
+    PreparedLadder ladder;
+    const AiFileList listed = list_ai_files(request.folder);
+    if (!listed.ok) {
+        ladder.error = listed.error;
+        return ladder;
+    }
+    std::vector<std::string> bot_paths;
+    for (const std::string& name : listed.names) bot_paths.push_back(resolve_path(request.folder, name));
+    LadderFiles files = load_ladder_files(bot_paths, {map_path_of(request)});
+    ladder.left_out = files.left_out;
+    if (!files.error.empty()) {
+        ladder.error = files.error;
+        return ladder;
+    }
+    if (files.bots.size() < static_cast<size_t>(kLadderSmallestGroup)) {
+        ladder.error = "A ladder needs at least two AI files in the working folder that load; " +
+                       std::to_string(files.bots.size()) + " did.";
+        return ladder;
+    }
+    LadderSetup setup;
+    setup.bots = files.bots;
+    setup.maps = files.maps;
+    setup.rounds = request.rounds;
+    setup.seed = request.seed;
+    setup.starting_ammo = request.starting_ammo;
+    setup.max_damage = request.max_damage;
+    setup.starting_fuel = request.starting_fuel;
+    const std::string plan_id = ladder_plan_id(setup);
+    const std::vector<LadderBattle> plan = plan_ladder(setup);
+    for (const LadderBattle& battle : plan)
+        ladder.lines.push_back(battle_line_of(setup, plan_id, battle, static_cast<int>(plan.size())));
+    ladder.kept = std::move(files.kept);
+    return ladder;
+}
+
+LadderPlay::LadderPlay(QObject* parent) : QObject(parent) {
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &LadderPlay::play_next);
+}
+
+QString LadderPlay::start(const LadderRequest& request) {
+    if (playing()) return "A ladder is being played already.";
+    ladder_ = prepare_ladder(request);
+    results_.clear();
+    standings_ = {};
+    if (!ladder_.error.empty()) return QString::fromStdString(ladder_.error);
+    results_.reserve(ladder_.lines.size());
+    timer_.start();
+    emit progressed(0, total());
+    return {};
+}
+
+void LadderPlay::cancel() {
+    if (playing()) finish(true);
+}
+
+// One battle a tick: the event loop runs between battles, so clicks and repaints are never held
+// up by more than one battle.
+void LadderPlay::play_next() {
+    if (results_.size() >= ladder_.lines.size()) return finish(false);
+    results_.push_back(play_battle_line(ladder_.lines[results_.size()], ladder_.kept));
+    emit progressed(done(), total());
+    if (results_.size() == ladder_.lines.size()) finish(false);
+}
+
+void LadderPlay::finish(bool cancelled) {
+    timer_.stop();
+    standings_ = results_.empty() ? LadderStandings{} : standings_of(results_);
+    emit ended(cancelled);
+}
+
+}  // namespace cybrawl::shell
