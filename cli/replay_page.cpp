@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_paths.h"
 #include "cli/replay_page_data.h"
 #include "cli/replay_page_png.h"
 #include "cli/replay_page_sprites.h"
@@ -82,6 +83,10 @@ std::string replay_page_html(const Replay& replay) {
                                       {"@SPRITES@", sprite_elements(replay)},
                                       {"@DATA@", replay_page_data(replay)},
                                       {"@SCRIPT@", std::string(kReplayPageScript)}});
+}
+
+std::string write_replay_page(const std::string& path, const Replay& replay) {
+    return write_file_atomically(path, replay_page_html(replay));
 }
 
 }  // namespace cybrawl::cli

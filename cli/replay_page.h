@@ -15,4 +15,7 @@ std::string replay_page_policy();
 
 std::string replay_page_html(const Replay& replay);
 
+// Writes the page through the safe save; returns "" or the message naming the file and why.
+std::string write_replay_page(const std::string& path, const Replay& replay);
+
 }  // namespace cybrawl::cli
