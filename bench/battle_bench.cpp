@@ -13,6 +13,7 @@
 #include "ai/program_limits.h"
 #include "base/battle.h"
 #include "battle/battle_start.h"
+#include "battle/replay_recorder.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ const std::vector<std::string> kTwoUnits = {"hunter.ai", "tank.ai"};
 // Two samples that rarely meet: most of their battles last until both are out of fuel.
 const std::vector<std::string> kLongPair = {"medic.ai", "drunkard.ai"};
 
-void run_battles(benchmark::State& state, const std::vector<std::string>& entries) {
+// With `record`, each battle also keeps its replay in memory, as battle --replay does before writing.
+void run_battles(benchmark::State& state, const std::vector<std::string>& entries, bool record = false) {
     Battle b;  // reused like the window's one battle, so buffers stay warm between battles
     b.working_folder = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
     b.settings.starting_fuel = "2500";
@@ -33,8 +35,19 @@ void run_battles(benchmark::State& state, const std::vector<std::string>& entrie
     long long unit_turns = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
-        b.rng.seed(seed++);  // a different, reproducible battle each iteration
-        start_battle(b);
+        b.rng.seed(seed);  // a different, reproducible battle each iteration
+        if (record) {
+            ReplayRecorder recorder(b, seed);
+            b.port = &recorder;
+            b.recorder = &recorder;
+            start_battle(b);
+            b.port = &Battle::null_port;
+            b.recorder = nullptr;
+            benchmark::DoNotOptimize(recorder.take());
+        } else {
+            start_battle(b);
+        }
+        ++seed;
         unit_turns += b.pass_count * b.state.battle_list_count;
     }
     // Rates are taken over CPU time: the machine is shared, and waiting is not the engine's cost.
@@ -88,6 +101,8 @@ const std::string& hostile_folder() {
 }
 
 void BM_TenUnitBattle(benchmark::State& state) { run_battles(state, kTenUnits); }
+// The same battles as BM_TenUnitBattle, recorded: the difference is what recording costs.
+void BM_TenUnitBattleRecorded(benchmark::State& state) { run_battles(state, kTenUnits, true); }
 void BM_TwoUnitBattle(benchmark::State& state) { run_battles(state, kTwoUnits); }
 void BM_LongPairBattle(benchmark::State& state) { run_battles(state, kLongPair); }
 
@@ -159,6 +174,7 @@ void BM_PassOfHostile(benchmark::State& state, const std::string& program) {
 }
 
 BENCHMARK(BM_TenUnitBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenUnitBattleRecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassOfSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, expander, std::string("expander.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, nested, std::string("nested.ai"))->Unit(benchmark::kMillisecond);
