@@ -195,7 +195,7 @@ TEST(ReplayPageInChromium, HostileNamesStayTextOnThePage) {
     EXPECT_NE(dom.find("<title>Cybrawl battle: &lt;/script&gt;&lt;script&gt;document.title='taken'&lt;/script&gt;, "
                        "&lt;img src=x onerror=\"document.title='taken'\"&gt;</title>"),
               std::string::npos);
-    EXPECT_NE(dom.find("&gt;&lt;/script&gt;&lt;script&gt;document.title='taken'&lt;/script&gt;</td>"), std::string::npos);
+    EXPECT_NE(dom.find("\">&lt;/script&gt;&lt;script&gt;document.title='taken'&lt;/script&gt;</td>"), std::string::npos);
     EXPECT_NE(dom.find("&lt;b&gt;not bold&lt;/b&gt; &amp; &lt;/pre&gt;</li>"), std::string::npos);
     EXPECT_EQ(dom.find("<img src=\"x\""), std::string::npos);
 }
