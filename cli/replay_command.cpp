@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "cli/replay_page.h"
 #include "replay/replay_file.h"
 #include "replay/replay_verify.h"
 
@@ -19,6 +20,7 @@ const char kReplayUsage[] =
     "  --verify           play the battle again from the replay's inputs and compare\n"
     "  --dir DIR          where --verify finds the AI files (by their content) and the map\n"
     "                     (default: the current directory)\n"
+    "  --html OUT.html    write the battle as one web page that plays it in any browser, offline\n"
     "stdout: one line describing the battle, then its summary (CR LF line ends); with --verify,\n"
     "        whether it still plays the same or where it first differs\n"
     "exit: 0 read (and with --verify, plays the same); 1 the file cannot be read, an AI file is\n"
@@ -29,6 +31,7 @@ const CommandText kReplay{"replay", kReplayUsage};
 struct Options {
     std::string file;
     std::string folder;
+    std::string html;
     bool verify = false;
 };
 
@@ -37,6 +40,7 @@ int parse_options(const Args& args, Options& o) {
     set_up_parser(app);
     app.add_flag("--verify", o.verify);
     app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
+    app.add_option("--html", o.html)->type_name("OUT.html")->check(file_name_of("--html"));
     app.add_option("FILE", o.file)->required()->check(file_name("the replay file name is empty"));
     if (int code = parse_command_line(app, args, kReplay); code >= 0) return code;
     if (!o.folder.empty() && !o.verify) return usage_error(kReplay, "--dir is for --verify", false);
@@ -70,6 +74,11 @@ int run_replay_command(const Args& args) {
     if (int parsed = parse_options(args, o); parsed >= 0) return parsed;
     const ReplayReadResult read = read_replay_file(o.file);
     if (!read.ok()) return report_failure("replay", read.error);
+    if (!o.html.empty()) {
+        const std::string error = write_replay_page(o.html, read.replay);
+        if (!error.empty()) return report_failure("replay", error);
+        if (!o.verify) return 0;
+    }
     if (o.verify) return verify(read.replay, o);
     if (!print(escape_controls(replay_description(read.replay)) + "\r\n" + read.replay.summary)) {
         std::fputs("cybrawl-cli replay: cannot write to stdout\n", stderr);

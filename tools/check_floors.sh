@@ -25,6 +25,7 @@ declare -A allowed=(
   [tests/replay]="base effects maps ai battle replay support"
   [tests/contest]="base effects maps ai battle replay contest support"
   [tests/cli]="base effects maps ai battle replay contest cli support"
+  [tests/page]="base effects maps ai battle replay support"
 )
 
 status=0
