@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QInputDialog>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -21,7 +23,9 @@
 #include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
+#include "battle/headless_battle.h"
 #include "battle/turn_loop.h"
+#include "shell/battle_command_line.h"
 #include "shell/battle_driver.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
@@ -238,6 +242,8 @@ void MainWindow::connect_summary_screen() {
     connect(summary_, &SummaryScreen::print_requested, this,
             [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
     connect(summary_, &SummaryScreen::debug_watch_requested, this, [this] { show_overlay(debug_watch_); });
+    connect(summary_, &SummaryScreen::copy_command_requested, this,
+            [this] { QGuiApplication::clipboard()->setText(QString::fromLatin1(battle_command_)); });
     connect(summary_, &SummaryScreen::file_name_changed, this,
             [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
 }
@@ -372,6 +378,7 @@ void MainWindow::show_battle_mode() {
 
 void MainWindow::show_summary() {
     summary_->show_summary(b_.summary_text);
+    summary_->show_seed(battle_seed_);
     show_main_screen(summary_);
 }
 
@@ -392,6 +399,11 @@ void MainWindow::start_battle_clicked() {
     if (battle_active_) return;
     battle_active_ = true;
     setup_->show_start_note({});
+    // Each battle starts afresh with a seed of its own, so the copied command plays it again.
+    const uint64_t seed = QRandomGenerator::system()->generate64();
+    prepare_fresh_battle(b_, b_.battle_list, seed);
+    battle_seed_ = seed;
+    battle_command_ = reproducing_command(b_, seed, file_name_bytes(QDir(folder_).absolutePath()));
     driver_->start();
 }
 

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/battle.h"
 #include "battle/battle_outcome.h"
@@ -91,6 +94,10 @@ public:
 
     // From "Start Battle Simulation!" or "Start Tournament Battle" until battle_finished.
     bool battle_active() const { return battle_active_; }
+    // The seed of the last battle started from the setup screen, and the cybrawl-cli line that
+    // plays it again (what "Copy command" copies); none after a tournament.
+    std::optional<uint64_t> battle_seed() const { return battle_seed_; }
+    const std::string& battle_command() const { return battle_command_; }
     bool closing() const { return closing_; }
 
 signals:
@@ -145,6 +152,8 @@ private:
     TournamentPlay* tournament_play_ = nullptr;
 
     bool battle_active_ = false;
+    std::optional<uint64_t> battle_seed_;
+    std::string battle_command_;
     bool map_editor_open_ = false;
     bool closing_ = false;
     int setup_width_ = 0;  // pixels; the setup screen's design width or its layout's minimum
