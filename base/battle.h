@@ -16,6 +16,7 @@ namespace cybrawl {
 
 struct KeptFileStore;  // the battle floor's files kept between battles, checked against disk
 struct LanguageCache;  // what the AI floor has learned of program text (ai/language_cache.h)
+class ReplayRecorder;  // keeps a replay of the battle (battle/replay_recorder.h)
 
 // Why a battle stopped before it was decided; None while it plays or when it ended by itself.
 enum class StopReason {
@@ -78,6 +79,9 @@ struct Battle {
     // one: a new program's lines have a new version, so nothing stale is reused, while the buffers
     // stay warm (made afresh, they cost a tenth of a short battle). Shared by copies like the files.
     std::shared_ptr<LanguageCache> language_cache;
+
+    // Records the battle as it plays; nullptr = no replay is kept (see battle/replay_recorder.h).
+    ReplayRecorder* recorder = nullptr;
 
     static inline BattlePort null_port{};
 };

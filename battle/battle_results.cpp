@@ -7,6 +7,7 @@
 
 #include "base/file_paths.h"
 #include "base/numbers.h"
+#include "battle/replay_recorder.h"
 
 namespace cybrawl {
 
@@ -142,6 +143,7 @@ void finish_battle(Battle& b) {
     } else {
         b.port->show_summary_button(true);
     }
+    record_battle_end(b);
 }
 
 std::string append_to_tournament_file(const std::string& working_folder, const std::string& file_name,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ai/language_cache.h"
 #include "base/battle_display.h"
 #include "base/numbers.h"
 #include "battle/battle_start.h"
+#include "battle/replay_recorder.h"
 
 namespace cybrawl {
 
@@ -51,8 +53,8 @@ void forget_previous_battle(BattleState& s) {
     s.battle_grid = BattleGrid{};
 }
 
-// Places as the results block gives them: one more than the number of higher scores among
-// the slots in use, counting each score once.
+}  // namespace
+
 std::vector<UnitResult> unit_results(const Battle& b) {
     const BattleState& s = b.state;
     std::vector<UnitResult> units;
@@ -70,8 +72,6 @@ std::vector<UnitResult> unit_results(const Battle& b) {
     }
     return units;
 }
-
-}  // namespace
 
 void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed) {
     set_battle_list(b, entries);
@@ -141,9 +141,18 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
         b->rng.seed(request.seed);
     }
 
+    std::optional<ReplayRecorder> recorder;
+    if (request.record_replay) {
+        recorder.emplace(*b, request.seed);
+        b->port = &*recorder;
+        b->recorder = &*recorder;
+    }
     const BattleOutcome outcome = start_battle(*b);
+    b->port = &port;
+    b->recorder = nullptr;
 
     PlayedBattle played = played_battle_of(*b, outcome);
+    if (recorder) played.replay = recorder->take();
     played.messages = std::move(port.messages);
     if (!request.tournament) played.tournament_stopped = false;
     b->port = &Battle::null_port;

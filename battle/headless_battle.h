@@ -10,6 +10,7 @@
 
 #include "base/battle.h"
 #include "battle/battle_outcome.h"
+#include "battle/replay_data.h"
 
 namespace cybrawl {
 
@@ -36,6 +37,7 @@ struct PlayedBattle {
     std::vector<std::string> messages;  // the message boxes shown during the passes, in order
     std::vector<UnitResult> units;      // slots 1..n, once finished
     long long passes = 0;
+    Replay replay;  // when the request asked for one and the battle started; else empty
 };
 
 struct HeadlessBattle {
@@ -50,6 +52,7 @@ struct HeadlessBattle {
     const KeptFiles* files = nullptr;  // kept by the run; nullptr = from disk
     double picture_width = 9295;
     double picture_height = 6500;
+    bool record_replay = false;  // keep a replay of the battle in PlayedBattle::replay
 };
 
 PlayedBattle play_headless_battle(const HeadlessBattle& request);
@@ -62,6 +65,9 @@ void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnit
 // whole program run (the window's): the state is as at program start, so the battle plays as the
 // same battle played headless with that seed.
 void prepare_fresh_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed);
+// The results of the slots in use, slot order. Places as the results block gives them: one more
+// than the number of higher scores among the slots in use, counting each score once.
+std::vector<UnitResult> unit_results(const Battle& b);
 // What the battle just played in `b` left behind (messages are the caller's to collect).
 PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome);
 

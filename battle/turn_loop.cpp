@@ -14,6 +14,7 @@
 #include "base/play_by_play.h"
 #include "battle/battle_results.h"
 #include "battle/number_settings.h"
+#include "battle/replay_recorder.h"
 #include "effects/missiles.h"
 
 namespace cybrawl {
@@ -240,6 +241,7 @@ void start_of_battle(Battle& b) {
     retire_empty_slots(b);
     b.pass_count = 0;
     b.click_label_pass = -1;
+    record_battle_start(b);
 }
 
 void play_pass(Battle& b, TurnLoop& loop) {
@@ -257,6 +259,7 @@ void play_pass(Battle& b, TurnLoop& loop) {
     report_out_of_fuel(s);
     if (b.port->shows_status()) update_status_labels(b);
     if (b.settings.debug_display) b.port->pause(Pause::PassDelay);
+    record_pass(b);
 }
 
 void run_battle(Battle& b) {

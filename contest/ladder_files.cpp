@@ -7,7 +7,7 @@
 #include "ai/ai_file.h"
 #include "base/file_paths.h"
 #include "base/game_messages.h"
-#include "contest/content_hash.h"
+#include "base/content_hash.h"
 #include "maps/map_file.h"
 
 namespace cybrawl {

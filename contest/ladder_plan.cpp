@@ -5,7 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/random.h"
-#include "contest/content_hash.h"
+#include "base/content_hash.h"
 
 namespace cybrawl {
 

@@ -12,17 +12,19 @@ declare -A allowed=(
   [maps]="base"
   [ai]="base effects"
   [battle]="base effects maps ai"
-  [contest]="base effects maps ai battle"
-  [cli]="base effects maps ai battle contest"
-  [shell]="base effects maps ai battle contest"
+  [replay]="base effects maps ai battle"
+  [contest]="base effects maps ai battle replay"
+  [cli]="base effects maps ai battle replay contest"
+  [shell]="base effects maps ai battle replay contest"
   # A floor's tests use that floor and those below it, and the shared test helpers.
   [tests/base]="base support"
   [tests/effects]="base effects support"
   [tests/maps]="base maps support"
   [tests/ai]="base effects ai support"
   [tests/battle]="base effects maps ai battle support"
-  [tests/contest]="base effects maps ai battle contest support"
-  [tests/cli]="base effects maps ai battle contest cli support"
+  [tests/replay]="base effects maps ai battle replay support"
+  [tests/contest]="base effects maps ai battle replay contest support"
+  [tests/cli]="base effects maps ai battle replay contest cli support"
 )
 
 status=0

@@ -1,0 +1,133 @@
+// A battle as it was seen, pass by pass: enough to draw every pass and show every text without
+// the engine. Filled by the recorder (battle/replay_recorder.h), kept in .replay files by the
+// replay floor. Never holds program text: a unit is named by its AI file and that file's hash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cybrawl {
+
+// Bumped whenever the layout of a replay file changes (docs/replay-format.md).
+constexpr int kReplayFormatVersion = 1;
+
+// One unit of the battle list, as it was when the battle started.
+struct ReplayUnit {
+    int slot = 0;              // 1..10
+    std::string ai_file;       // as the battle list named it
+    std::string content_hash;  // content_hash() of the file's bytes: 16 hex digits
+    std::string name;          // as the program named itself (set by the end of the battle)
+    std::string author;
+    long long final_score = 0;  // as the results give it, once the battle has ended
+    int place = 0;              // 1 = first (equal scores share a place); 0 = no results
+
+    bool operator==(const ReplayUnit&) const = default;
+};
+
+// One unit at the end of a pass. Positions are map cells (column 0..44, row 0..31).
+struct ReplayUnitPass {
+    int16_t column = 0;
+    int16_t row = 0;
+    int16_t heading = 0;  // 1..4: north, east, south, west
+    int16_t damage = 0;
+    int16_t fuel = 0;
+    int16_t ammo = 0;
+    int16_t shield_up = 0;
+    int16_t score = 0;       // the running score; the final scores are in the summary
+    bool alive = false;
+    bool laying_mines = false;
+    int16_t anim_frame = 0;  // 0 or 1: which walking frame shows next
+
+    bool operator==(const ReplayUnitPass&) const = default;
+};
+
+// What the battle picture was asked to do during a pass, in order. Replaying the draws of passes
+// 0..n onto the background gives the picture a live battle shows at the end of pass n; a pause
+// marks where the live picture held for a moment (a scan flash, a blast) before drawing on.
+enum class ReplayDrawKind : uint8_t {
+    Sprite = 0,         // `picture` (an index into Replay::pictures) stretched over one cell
+    WatchedSquare = 1,  // the watched unit's marker: the middle third of the cell
+    ScanFlashPause = 2,
+    BlastPause = 3,
+};
+
+struct ReplayDraw {
+    ReplayDrawKind kind = ReplayDrawKind::Sprite;
+    int16_t picture = 0;  // Sprite only
+    int16_t column = 0;   // Sprite and WatchedSquare
+    int16_t row = 0;
+
+    bool operator==(const ReplayDraw&) const = default;
+};
+
+// What happened in a pass, told by kind for markers, lists and pages that do not draw sprites.
+enum class ReplayEffectKind : uint8_t {
+    Shot = 0,        // a close-range shot: cells of its muzzle flash, then the target
+    Missile = 1,     // a missile's path this pass
+    MissileHit = 2,  // a missile's blast: its cells
+    Blast = 3,       // any other explosion (a mine, a flag, an energy discharge, a shot's hit)
+    ScanFlash = 4,   // cells a scan lit
+    MineLaid = 5,
+    FlagTaken = 6,
+    Death = 7,
+};
+
+struct ReplayCell {
+    int16_t column = 0;
+    int16_t row = 0;
+    bool operator==(const ReplayCell&) const = default;
+};
+
+struct ReplayEffect {
+    ReplayEffectKind kind = ReplayEffectKind::Blast;
+    int16_t unit = 0;  // the slot whose turn it was (the dead unit for Death); 0 = none
+    std::vector<ReplayCell> cells;
+
+    bool operator==(const ReplayEffect&) const = default;
+};
+
+// A map cell whose code changed during a pass, with its code at the end of the pass.
+struct ReplayCellChange {
+    int16_t column = 0;
+    int16_t row = 0;
+    int16_t cell = 0;  // CellCode: 0 empty, 1..10 a unit, 20 barrier, 30 flag, 40 mine
+
+    bool operator==(const ReplayCellChange&) const = default;
+};
+
+struct ReplayPass {
+    long long pass = 0;  // 0 = the start (map drawn, units placed), then 1, 2, ...
+    std::vector<ReplayUnitPass> units;  // one per slot of the battle list, slot order
+    std::vector<ReplayDraw> draws;
+    std::vector<ReplayEffect> effects;
+    std::vector<ReplayCellChange> cells;
+    // Lines as they were added during the pass, without their CR LF. The play-by-play of all passes
+    // makes up the summary's play-by-play; the last pass also holds its closing lines.
+    std::vector<std::string> play_by_play;
+    std::vector<std::string> trace;  // the watched unit's Debug Watch lines
+
+    bool operator==(const ReplayPass&) const = default;
+};
+
+struct Replay {
+    int format_version = kReplayFormatVersion;
+    // The map's cell codes at the start (pass 0, units placed), row by row: kMapColumns x kMapRows.
+    std::vector<int16_t> map_cells;
+    std::string background;             // the picture the battle picture is filled with
+    std::vector<std::string> pictures;  // names the draws refer to ("grass.bmp", "mek_n.bmp", ...)
+    // The settings as the setup screen held them: (label, text), e.g. ("Starting Ammo", "30").
+    std::vector<std::pair<std::string, std::string>> settings;
+    uint64_t seed = 0;
+    bool tournament = false;  // played as a tournament battle (friends scan as enemies)
+    int watched_unit = 0;     // slot named in the debug unit box; 0 = none
+    std::vector<ReplayUnit> units;
+    std::vector<ReplayPass> passes;  // passes[0] is the start
+    std::string summary;             // the summary text, byte for byte
+    bool cancelled = false;          // stopped before it was decided (Esc, Cancel, a pass limit)
+
+    bool operator==(const Replay&) const = default;
+};
+
+}  // namespace cybrawl

@@ -1,0 +1,242 @@
+#include "replay/replay_body.h"
+
+#include <array>
+#include <cstdint>
+
+#include "base/battle_state.h"
+#include "replay/replay_bytes.h"
+
+namespace cybrawl {
+
+namespace {
+
+constexpr int64_t kInt16Low = INT16_MIN;
+constexpr int64_t kInt16High = INT16_MAX;
+
+// A unit's fields in the order of their bits in a pass's change mask.
+constexpr int kUnitFields = 11;
+std::array<int64_t, kUnitFields> fields_of(const ReplayUnitPass& u) {
+    return {u.column, u.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score, u.alive, u.laying_mines,
+            u.anim_frame};
+}
+ReplayUnitPass unit_of(const std::array<int64_t, kUnitFields>& f) {
+    auto s = [&](int i) { return static_cast<int16_t>(f[i]); };
+    return {s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7), f[8] != 0, f[9] != 0, s(10)};
+}
+
+void write_texts(ReplayWriter& out, const std::vector<std::string>& lines) {
+    out.varint(lines.size());
+    for (const std::string& line : lines) out.text(line);
+}
+
+std::vector<std::string> read_texts(ReplayReader& in, const char* what) {
+    std::vector<std::string> lines(in.count(1, what));
+    for (std::string& line : lines) line = in.text();
+    return lines;
+}
+
+void write_cell(ReplayWriter& out, int column, int row) {
+    out.signed_varint(column);
+    out.signed_varint(row);
+}
+
+ReplayCell read_cell(ReplayReader& in) {
+    const auto column = static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a column"));
+    return {column, static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a row"))};
+}
+
+void write_header_fields(ReplayWriter& out, const Replay& r) {
+    out.fixed64(r.seed);
+    out.u8(static_cast<uint8_t>((r.tournament ? 1 : 0) | (r.cancelled ? 2 : 0)));
+    out.varint(static_cast<uint64_t>(r.watched_unit));
+    out.text(r.background);
+    out.varint(r.settings.size());
+    for (const auto& [label, text] : r.settings) {
+        out.text(label);
+        out.text(text);
+    }
+    write_texts(out, r.pictures);
+    out.varint(r.map_cells.size());
+    for (int16_t cell : r.map_cells) out.signed_varint(cell);
+    out.varint(r.units.size());
+    for (const ReplayUnit& u : r.units) {
+        out.varint(static_cast<uint64_t>(u.slot));
+        out.text(u.ai_file);
+        out.text(u.content_hash);
+        out.text(u.name);
+        out.text(u.author);
+        out.signed_varint(u.final_score);
+        out.varint(static_cast<uint64_t>(u.place));
+    }
+    out.text(r.summary);
+}
+
+void read_header_fields(ReplayReader& in, Replay& r) {
+    r.seed = in.fixed64();
+    const uint8_t flags = in.u8();
+    if (flags > 3) throw ReplayDamage("its flags are unknown");
+    r.tournament = (flags & 1) != 0;
+    r.cancelled = (flags & 2) != 0;
+    r.watched_unit = static_cast<int>(in.varint());
+    if (r.watched_unit > kMaxUnits) throw ReplayDamage("the watched unit is out of range");
+    r.background = in.text();
+    r.settings.resize(in.count(2, "settings"));
+    for (auto& [label, text] : r.settings) {
+        label = in.text();
+        text = in.text();
+    }
+    r.pictures = read_texts(in, "pictures");
+    if (in.count(1, "map cells") != kMapColumns * kMapRows) throw ReplayDamage("the map is not 45 x 32 cells");
+    r.map_cells.resize(kMapColumns * kMapRows);
+    for (int16_t& cell : r.map_cells) cell = static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a map cell"));
+    r.units.resize(in.count(7, "units"));
+    if (r.units.size() > kMaxUnits) throw ReplayDamage("it has more than 10 units");
+    for (ReplayUnit& u : r.units) {
+        u.slot = static_cast<int>(in.varint());
+        if (u.slot < 1 || u.slot > kMaxUnits) throw ReplayDamage("a unit's slot is out of range");
+        u.ai_file = in.text();
+        u.content_hash = in.text();
+        u.name = in.text();
+        u.author = in.text();
+        u.final_score = in.signed_varint();
+        u.place = static_cast<int>(in.ranged(0, kMaxUnits, "a unit's place"));
+    }
+    r.summary = in.text();
+}
+
+void write_units(ReplayWriter& out, const std::vector<ReplayUnitPass>& units, std::vector<ReplayUnitPass>& last) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto now = fields_of(units[i]);
+        const auto before = fields_of(last[i]);
+        uint64_t mask = 0;
+        for (int f = 0; f < kUnitFields; ++f)
+            if (now[f] != before[f]) mask |= uint64_t{1} << f;
+        out.varint(mask);
+        for (int f = 0; f < kUnitFields; ++f)
+            if (mask & (uint64_t{1} << f)) out.signed_varint(now[f] - before[f]);
+        last[i] = units[i];
+    }
+}
+
+void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& units, std::vector<ReplayUnitPass>& last) {
+    units.resize(last.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        auto fields = fields_of(last[i]);
+        const uint64_t mask = in.varint();
+        if (mask >> kUnitFields) throw ReplayDamage("a unit's change mask is unknown");
+        for (int f = 0; f < kUnitFields; ++f) {
+            if (!(mask & (uint64_t{1} << f))) continue;
+            fields[f] += in.ranged(2 * kInt16Low, 2 * kInt16High, "a unit's change");
+            const bool flag = f == 8 || f == 9;
+            if (fields[f] < (flag ? 0 : kInt16Low) || fields[f] > (flag ? 1 : kInt16High))
+                throw ReplayDamage("a unit's value is out of range");
+        }
+        units[i] = last[i] = unit_of(fields);
+    }
+}
+
+void write_draws(ReplayWriter& out, const std::vector<ReplayDraw>& draws) {
+    out.varint(draws.size());
+    for (const ReplayDraw& d : draws) {
+        out.u8(static_cast<uint8_t>(d.kind));
+        if (d.kind == ReplayDrawKind::Sprite) out.varint(static_cast<uint64_t>(d.picture));
+        if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare) write_cell(out, d.column, d.row);
+    }
+}
+
+void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pictures) {
+    draws.resize(in.count(1, "draws"));
+    for (ReplayDraw& d : draws) {
+        const uint8_t kind = in.u8();
+        if (kind > static_cast<uint8_t>(ReplayDrawKind::BlastPause)) throw ReplayDamage("a draw's kind is unknown");
+        d.kind = static_cast<ReplayDrawKind>(kind);
+        if (d.kind == ReplayDrawKind::Sprite) {
+            const uint64_t picture = in.varint();
+            if (picture >= pictures) throw ReplayDamage("a draw names a picture that is not listed");
+            d.picture = static_cast<int16_t>(picture);
+        }
+        if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare) {
+            const ReplayCell cell = read_cell(in);
+            d.column = cell.column;
+            d.row = cell.row;
+        }
+    }
+}
+
+void write_effects(ReplayWriter& out, const std::vector<ReplayEffect>& effects) {
+    out.varint(effects.size());
+    for (const ReplayEffect& e : effects) {
+        out.u8(static_cast<uint8_t>(e.kind));
+        out.varint(static_cast<uint64_t>(e.unit));
+        out.varint(e.cells.size());
+        for (const ReplayCell& c : e.cells) write_cell(out, c.column, c.row);
+    }
+}
+
+void read_effects(ReplayReader& in, std::vector<ReplayEffect>& effects) {
+    effects.resize(in.count(3, "effects"));
+    for (ReplayEffect& e : effects) {
+        const uint8_t kind = in.u8();
+        if (kind > static_cast<uint8_t>(ReplayEffectKind::Death)) throw ReplayDamage("an effect's kind is unknown");
+        e.kind = static_cast<ReplayEffectKind>(kind);
+        const uint64_t unit = in.varint();
+        if (unit > kMaxUnits) throw ReplayDamage("an effect's unit is out of range");
+        e.unit = static_cast<int16_t>(unit);
+        e.cells.resize(in.count(2, "cells of an effect"));
+        for (ReplayCell& c : e.cells) c = read_cell(in);
+    }
+}
+
+}  // namespace
+
+std::string replay_body(const Replay& r) {
+    ReplayWriter out;
+    write_header_fields(out, r);
+    out.varint(r.passes.size());
+    std::vector<ReplayUnitPass> last(r.units.size());
+    long long last_pass = 0;
+    for (const ReplayPass& p : r.passes) {
+        out.varint(static_cast<uint64_t>(p.pass - last_pass));
+        last_pass = p.pass;
+        write_units(out, p.units, last);
+        write_draws(out, p.draws);
+        write_effects(out, p.effects);
+        out.varint(p.cells.size());
+        for (const ReplayCellChange& c : p.cells) {
+            write_cell(out, c.column, c.row);
+            out.signed_varint(c.cell);
+        }
+        write_texts(out, p.play_by_play);
+        write_texts(out, p.trace);
+    }
+    return std::move(out.bytes());
+}
+
+Replay parse_replay_body(std::string_view body) {
+    ReplayReader in(body);
+    Replay r;
+    read_header_fields(in, r);
+    // Every pass holds at least a byte for each unit and for each of its six lists.
+    r.passes.resize(in.count(7 + r.units.size(), "passes"));
+    std::vector<ReplayUnitPass> last(r.units.size());
+    long long last_pass = 0;
+    for (ReplayPass& p : r.passes) {
+        const uint64_t step = in.varint();
+        if (step > 1'000'000'000) throw ReplayDamage("a pass number is out of range");
+        p.pass = last_pass += static_cast<long long>(step);
+        read_units(in, p.units, last);
+        read_draws(in, p.draws, r.pictures.size());
+        read_effects(in, p.effects);
+        p.cells.resize(in.count(3, "changed cells"));
+        for (ReplayCellChange& c : p.cells) {
+            const ReplayCell cell = read_cell(in);
+            c = {cell.column, cell.row, static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a cell code"))};
+        }
+        p.play_by_play = read_texts(in, "play-by-play lines");
+        p.trace = read_texts(in, "trace lines");
+    }
+    if (in.remaining() != 0) throw ReplayDamage("it has bytes after its last pass");
+    return r;
+}
+
+}  // namespace cybrawl
