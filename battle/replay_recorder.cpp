@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> settings_of(const Battle& b) {
             {"Show Unit Names", on_off(s.show_unit_names)},
             {"Save Snapshot", on_off(s.save_snapshot)},
             {"Picture Width", macro_text(b.picture_width)},
-            {"Picture Height", macro_text(b.picture_height)}};
+            {"Picture Height", macro_text(b.picture_height)},
+            {"Battle Number", macro_text(b.state.battle_number)}};
 }
 
 std::vector<int16_t> map_cells_of(const BattleState& s) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
+#include "battle/replay_recorder.h"
 #include "battle/scenario_file.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "replay/replay_file.h"
 
 namespace cybrawl::cli {
 
@@ -36,6 +39,7 @@ const char kBattleUsage[] =
     "  --password TEXT    security password\n"
     "  --trace FILE       write the Debug Watch text there when the battle ends\n"
     "  --summary FILE     also save the summary as \"Save to file\" does\n"
+    "  --replay FILE      also save a replay of the battle there (see cybrawl-cli replay)\n"
     "  --seed N           seed of the random generator\n"
     "  --picture W H      battle picture scale (default 9295 6500)\n"
     "  --scenario FILE    map, values and battle list from a scenario of the working folder, read as\n"
@@ -67,6 +71,7 @@ struct Options {
     std::vector<std::string> entries;
     std::string trace_file;
     std::string summary_file;
+    std::string replay_file;
     bool map_given = false;
     bool ammo_given = false;
     bool damage_given = false;
@@ -113,6 +118,7 @@ void add_value_options(CLI::App& app, Options& o) {
     app.add_option("--password", o.settings.security_password)->type_name("TEXT");
     app.add_option("--trace", o.trace_file)->type_name("FILE")->check(file_name_of("--trace"));
     app.add_option("--summary", o.summary_file)->type_name("FILE")->check(file_name_of("--summary"));
+    app.add_option("--replay", o.replay_file)->type_name("FILE")->check(file_name_of("--replay"));
     app.add_option("--scenario", o.scenario_file)->type_name("FILE")->check(file_name_of("--scenario"));
     add_whole_number(app, "--seed", o.seed, kAnySeed);
     const auto take_picture = [&o](const std::vector<std::string>& sides) {
@@ -230,7 +236,15 @@ int run_battle_command(const Args& args) {
         b.settings.save_tournament_summaries = false;
     }
 
+    std::optional<ReplayRecorder> recorder;
+    if (!o.replay_file.empty()) {
+        recorder.emplace(b, o.seed_given ? o.seed : Random::kDefaultSeed);
+        b.port = &*recorder;
+        b.recorder = &*recorder;
+    }
     const BattleOutcome outcome = start_battle(b);
+    b.port = &port;
+    b.recorder = nullptr;
     if (!outcome.summary_ready()) {
         for (const std::string& line : load_failure_lines(outcome)) print_line(line);
         if (outcome.result == BattleResult::NotStarted || outcome.result == BattleResult::LoadCancelled)
@@ -248,6 +262,13 @@ int run_battle_command(const Args& args) {
     if (outcome.result == BattleResult::Stopped && outcome.stopped_by == StopReason::PasswordMismatch) code = 1;
     // Output files named on the command line are taken from the current directory.
     if (!o.trace_file.empty() && !write_output(o.trace_file, b.debug_watch)) code = 1;
+    if (recorder) {
+        std::string error = write_replay_file(o.replay_file, recorder->take());
+        if (!error.empty()) {
+            report_failure("battle", error);
+            code = 1;
+        }
+    }
     if (!o.summary_file.empty()) {
         std::string error = save_summary(b, std::filesystem::absolute(o.summary_file).string());
         if (!error.empty()) {

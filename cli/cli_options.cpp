@@ -50,6 +50,14 @@ void use_default_map(BattleSettings& settings, const std::string& folder) {
     if (std::filesystem::is_regular_file(resolve_path(folder, "default.dat"), ignored)) settings.map_file = "default.dat";
 }
 
+std::string make_replay_folder(const std::string& folder) {
+    if (folder.empty()) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec)) return "Cannot make the replay folder " + folder;
+    return {};
+}
+
 std::vector<std::string> load_failure_lines(const BattleOutcome& outcome) {
     std::vector<std::string> lines;
     if (outcome.result == BattleResult::MapCheckFailed) {

@@ -23,6 +23,10 @@ std::string check_number_settings(const BattleSettings& settings);
 // Without --map a battle uses default.dat of the working folder, else the built-in copy ("").
 void use_default_map(BattleSettings& settings, const std::string& folder);
 
+// Makes the folder --replays names (with its parents) when it is missing: "" or the problem.
+// An empty name asks for no replays and makes nothing.
+std::string make_replay_folder(const std::string& folder);
+
 // The messages of a load that failed, in the order the window shows them; the game's checksum
 // message leaves the map unnamed, so here it is named.
 std::vector<std::string> load_failure_lines(const BattleOutcome& outcome);

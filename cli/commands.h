@@ -20,5 +20,6 @@ int run_sign_map_command(const Args& args);
 int run_check_map_command(const Args& args);
 int run_check_command(const Args& args);
 int run_lsp_command(const Args& args);
+int run_replay_command(const Args& args);
 
 }  // namespace cybrawl::cli

@@ -50,6 +50,7 @@ const char kLadderUsage[] =
     "  --csv FILE           also write the ranking and the pairings' results as CSV\n"
     "  --json FILE          also write them as JSON\n"
     "  --plan               play nothing: print the battles as JSON lines for run-battles\n"
+    "  --replays DIR        save each battle's replay there as plan-NNNNNN.replay (its plan line)\n"
     "stdout: the ranking (rank, bot, battles, wins, draws, losses, average score share, rating and its\n"
     "        95% interval; CR LF line ends), or with --plan one line per battle\n"
     "exit: 0 done; 1 a map could not be used, fewer than two bots loaded, a battle was not played, or\n"
@@ -62,6 +63,7 @@ struct Options {
     std::vector<std::string> maps;
     std::string csv_file;
     std::string json_file;
+    std::string replay_folder;
     int jobs = 0;
     bool plan = false;
 };
@@ -94,6 +96,7 @@ void add_options(CLI::App& app, Options& o, BattleSettings& settings) {
     app.add_option("--csv", o.csv_file)->type_name("FILE")->check(file_name_of("--csv"));
     app.add_option("--json", o.json_file)->type_name("FILE")->check(file_name_of("--json"));
     app.add_flag("--plan", o.plan);
+    app.add_option("--replays", o.replay_folder)->type_name("DIR")->check(file_name_of("--replays"));
     app.add_option("FILE", o.files)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(file_name("a bot's file name is empty"));
@@ -177,12 +180,17 @@ int run_ladder_command(const Args& args) {
         return write_stdout(kCommand, out, "the plan") ? 0 : 1;
     }
 
+    if (std::string problem = make_replay_folder(o.replay_folder); !problem.empty()) return report_failure("ladder", problem);
     LadderProgress progress;
-    std::vector<ResultLine> results =
-        play_battle_lines(lines, files.kept, o.jobs, [&progress](int done, int total) { progress.show(done, total); });
+    const cybrawl::LadderProgress show = [&progress](int done, int total) { progress.show(done, total); };
+    std::vector<ResultLine> results = play_battle_lines(lines, files.kept, o.jobs, show, o.replay_folder);
     progress.end_line();
     int not_played = 0;
     for (const ResultLine& r : results) {
+        if (!r.replay_error.empty()) {
+            ++not_played;
+            report_failure("ladder", "battle " + std::to_string(r.number) + ": " + r.replay_error);
+        }
         if (r.played) continue;
         ++not_played;
         report_failure("ladder", "battle " + std::to_string(r.number) + ": " + r.error);

@@ -23,6 +23,7 @@ const char kUsage[] =
     "  sign-map IN OUT             write IN as the map editor's \"Save Changes\" would\n"
     "  check-map FILE              exit 0 when the map's checksum holds\n"
     "  lsp                         language server for editors on stdin/stdout\n"
+    "  replay FILE                 a replay's description and summary; --verify plays it again\n"
     "run 'cybrawl-cli COMMAND --help' for a command's options\n";
 
 using CommandFunction = int (*)(const cybrawl::cli::Args&);
@@ -39,6 +40,7 @@ const std::pair<const char*, CommandFunction> kCommands[] = {
     {"check", cybrawl::cli::run_check_command},
     {"check-map", cybrawl::cli::run_check_map_command},
     {"lsp", cybrawl::cli::run_lsp_command},
+    {"replay", cybrawl::cli::run_replay_command},
 };
 
 int run(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/calendar_time.h"
+#include "base/file_paths.h"
 #include "battle/battle_results.h"
 #include "battle/headless_battle.h"
 #include "contest/tournament.h"
@@ -17,6 +18,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "replay/replay_file.h"
 
 namespace cybrawl::cli {
 
@@ -37,6 +39,7 @@ const char kTournamentUsage[] =
     "  --summary-file NAME  file of the folder the battle summaries are appended to (default \"contest.txt\")\n"
     "  --no-summaries       append no battle summaries (\"Save Summaries to File\" off)\n"
     "  --jobs J             play up to J battles at once (default 1); the output is the same for every J\n"
+    "  --replays DIR        save each battle's replay there as battle-NNNNN.replay (its battle number)\n"
     "files: \"contest.txt\" of the folder is created with the date, the time and a blank line\n"
     "stdout: the tournament summary (every battle's results block, CR LF line ends), then a line\n"
     "        \"Champion: FILE\" for each unit placed first in the last battle\n"
@@ -50,6 +53,7 @@ struct Options {
     uint64_t seed = Random::kDefaultSeed;
     int jobs = 1;
     bool map_given = false;
+    std::string replay_folder;
 };
 
 const CommandText kTournament{"tournament", kTournamentUsage};
@@ -71,6 +75,7 @@ int parse_options(const Args& args, Options& o) {
     app.add_option("--summary-file", o.settings.tournament_file)->type_name("NAME")->check(file_name_of("--summary-file"));
     app.add_flag("--no-summaries{false}", o.settings.save_tournament_summaries);
     add_whole_number(app, "--jobs", o.jobs, kJobCount);
+    app.add_option("--replays", o.replay_folder)->type_name("DIR")->check(file_name_of("--replays"));
     if (int code = parse_command_line(app, args, kTournament); code >= 0) return code;
 
     o.map_given = app.count("--map") > 0;
@@ -142,6 +147,7 @@ PlayedTournament play_tournament(const Options& o, KnockOut& ko) {
         request.seed = battle.seed;
         request.tournament = true;
         request.battle_number = static_cast<int16_t>(battle.number);
+        request.record_replay = !o.replay_folder.empty();
         return play_headless_battle(request);
     };
 
@@ -151,6 +157,14 @@ PlayedTournament play_tournament(const Options& o, KnockOut& ko) {
         progress.end_line();
         for (const std::string& line : load_failure_lines(played.outcome)) print_message(battle.number, line);
         for (const std::string& message : played.messages) print_message(battle.number, message);
+        if (!played.replay.passes.empty()) {
+            const std::string path = resolve_path(o.replay_folder, tournament_replay_name(battle.number));
+            std::string problem = write_replay_file(path, played.replay);
+            if (!problem.empty()) {
+                print_message(battle.number, problem);
+                played_all.write_failed = true;
+            }
+        }
         if (!counts) return;
         if (o.settings.save_tournament_summaries && !played_all.write_failed) {
             std::string problem = append_to_tournament_file(o.folder, o.settings.tournament_file, played.summary_text);
@@ -175,6 +189,7 @@ int run_tournament_command(const Args& args) {
     int parsed = parse_options(args, o);
     if (parsed >= 0) return parsed;
     if (!o.map_given) use_default_map(o.settings, o.folder);
+    if (std::string problem = make_replay_folder(o.replay_folder); !problem.empty()) return report_failure("tournament", problem);
 
     std::unique_ptr<KnockOut> ko = start_tournament(o);
     if (!ko) return 1;

@@ -37,6 +37,7 @@ struct ResultLine {
     long long passes = 0;
     std::vector<UnitResult> units;  // start-position order (ai_file is the bot's name)
     std::string error;              // why it was not played
+    std::string replay_error;       // why its replay could not be saved (not part of the line)
 };
 
 BattleLine battle_line_of(const LadderSetup& setup, const std::string& plan_id, const LadderBattle& battle, int total);

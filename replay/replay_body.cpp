@@ -99,7 +99,9 @@ void read_header_fields(ReplayReader& in, Replay& r) {
         u.name = in.text();
         u.author = in.text();
         u.final_score = in.signed_varint();
-        u.place = static_cast<int>(in.ranged(0, kMaxUnits, "a unit's place"));
+        const uint64_t place = in.varint();
+        if (place > kMaxUnits) throw ReplayDamage("a unit's place is out of range");
+        u.place = static_cast<int>(place);
     }
     r.summary = in.text();
 }

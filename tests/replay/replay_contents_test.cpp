@@ -1,0 +1,83 @@
+// What the front ends read off a replay without drawing it: seek-bar markers, the one-line
+// description, and where two recordings of a battle first part.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "replay/replay.h"
+#include "replay/replay_verify.h"
+#include "replay_fixture.h"
+
+namespace cybrawl {
+namespace {
+
+using replay_tests::small_replay;
+
+TEST(ReplayMarkers, DeathsAndMissileHitsInPassOrder) {
+    Replay r = small_replay();
+    const std::vector<ReplayMarker> markers = replay_markers(r);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(markers[0].kind, ReplayMarkerKind::MissileHit);
+    EXPECT_EQ(markers[0].pass, 1);
+    EXPECT_EQ(markers[0].pass_index, 1);
+    EXPECT_EQ(markers[0].unit, 1);
+    EXPECT_EQ(markers[1].kind, ReplayMarkerKind::Death);
+    EXPECT_EQ(markers[1].pass, 2);
+    EXPECT_EQ(markers[1].unit, 2);
+}
+
+TEST(ReplayDescription, NamesUnitsMapPassesSeedAndWinner) {
+    Replay r = small_replay();
+    r.seed = 77;
+    EXPECT_EQ(replay_description(r), "2 units (Alpha, Beta) on crossroads.map, 2 passes, seed 77, won by Alpha");
+    r.units[1].place = 1;
+    EXPECT_EQ(replay_description(r), "2 units (Alpha, Beta) on crossroads.map, 2 passes, seed 77, won by Alpha and Beta");
+    r.cancelled = true;
+    EXPECT_EQ(replay_description(r), "2 units (Alpha, Beta) on crossroads.map, 2 passes, seed 77, cancelled");
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Replay&)> change;
+    long long pass;
+    int unit;
+    const char* what;
+};
+
+TEST(ReplayDifference, TheFirstDifferenceIsNamed) {
+    const std::vector<Change> changes = {
+        {"damage", [](Replay& r) { r.passes[1].units[1].damage = 8; }, 1, 2, "damage is 7 in the replay, 8 now"},
+        {"a later change is not the first",
+         [](Replay& r) {
+             r.passes[2].units[0].fuel = 1;
+             r.passes[1].units[0].row = 9;
+         },
+         1, 1, "row is 4 in the replay, 9 now"},
+        {"alive", [](Replay& r) { r.passes[2].units[1].alive = true; }, 2, 2, "alive is 0 in the replay, 1 now"},
+        {"play-by-play",
+         [](Replay& r) { r.passes[2].play_by_play[0] = "Click: 2 Beta survives"; },
+         2, 0, "play-by-play line 1 is \"Click: 2 Beta is destroyed!\" in the replay, \"Click: 2 Beta survives\" now"},
+        {"trace", [](Replay& r) { r.passes[1].trace.push_back("more"); }, 1, 0,
+         "the number of trace lines is 1 in the replay, 2 now"},
+        {"map cells", [](Replay& r) { r.passes[1].cells.pop_back(); }, 1, 0, "the map cells that changed differ"},
+        {"the battle ends sooner", [](Replay& r) { r.passes.pop_back(); }, 1, 0, "the last pass is 2 in the replay, 1 now"},
+        {"summary", [](Replay& r) { r.summary += "x"; }, 2, 0, "the summary differs"},
+        {"map", [](Replay& r) { r.map_cells[0] = 20; }, 0, 0, "the map differs"},
+    };
+    const Replay recorded = small_replay();
+    EXPECT_FALSE(first_difference(recorded, recorded));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Replay now = small_replay();
+        c.change(now);
+        const std::optional<ReplayDifference> d = first_difference(recorded, now);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->pass, c.pass);
+        EXPECT_EQ(d->unit, c.unit);
+        EXPECT_EQ(d->what, c.what);
+    }
+}
+
+}  // namespace
+}  // namespace cybrawl

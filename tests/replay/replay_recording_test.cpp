@@ -1,0 +1,153 @@
+// Sample battles recorded as they play: the replay's last pass is the battle's end, its texts are
+// the summary's and the Debug Watch's, the file reads back as written, and recording changes
+// nothing of the battle.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/battle_stop.h"
+#include "base/grid_access.h"
+#include "battle/battle_start.h"
+#include "battle/replay_recorder.h"
+#include "replay/replay_file.h"
+
+namespace cybrawl {
+namespace {
+
+const std::string kSamples = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
+
+struct SampleBattle {
+    const char* name;
+    std::vector<std::string> units;
+    std::string map;           // "" = the built-in map
+    std::string watch = "1";   // the debug unit box
+    long long stop_after = 0;  // passes before the window's stop; 0 = played to its end
+};
+
+const std::vector<SampleBattle> kBattles = {
+    {"two units, built-in map", {"hunter.ai", "tank.ai"}, ""},
+    {"two units, crossroads, tutor watched", {"wolf.ai", "tutor.ai"}, "crossroads.map", "2"},
+    {"ten units, orchard",
+     {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai", "tank.ai", "tutor.ai",
+      "wolf.ai", "hunter.ai"},
+     "orchard.map", "8"},
+    {"ten units, built-in map, stopped at pass 150",
+     {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai", "tank.ai", "tutor.ai",
+      "wolf.ai", "sniper.ai"},
+     "", "8", 150},
+};
+
+struct Played {
+    std::unique_ptr<Battle> b = std::make_unique<Battle>();
+    Replay replay;
+};
+
+// Plays the battle in steps, as the window does, with a recorder when `record`.
+Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242) {
+    Played played;
+    Battle& b = *played.b;
+    b.working_folder = kSamples;
+    b.settings.map_file = sample.map;
+    b.settings.debug_unit = sample.watch;
+    b.rng.seed(seed);
+    for (std::size_t k = 0; k < sample.units.size(); ++k) b.battle_list[k] = sample.units[k];
+    b.state.battle_list_count = static_cast<int16_t>(sample.units.size());
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (record) {
+        recorder = std::make_unique<ReplayRecorder>(b, seed);
+        b.port = recorder.get();
+        b.recorder = recorder.get();
+    }
+    BattleRun run(b);
+    while (!run_over(run)) {
+        if (step_battle(run) == BattleStep::Pass && b.pass_count == sample.stop_after)
+            stop_battle(b, StopReason::CancelBattle);
+    }
+    if (recorder) played.replay = recorder->take();
+    b.port = &Battle::null_port;
+    b.recorder = nullptr;
+    return played;
+}
+
+std::string joined(const std::vector<ReplayPass>& passes, std::vector<std::string> ReplayPass::*lines) {
+    std::string text;
+    for (const ReplayPass& pass : passes)
+        for (const std::string& line : pass.*lines) text += line + "\r\n";
+    return text;
+}
+
+class SampleBattleTest : public ::testing::TestWithParam<SampleBattle> {};
+
+TEST_P(SampleBattleTest, RecordingChangesNothingOfTheBattle) {
+    const Played plain = play(GetParam(), false);
+    const Played recorded = play(GetParam(), true);
+    ASSERT_FALSE(plain.b->summary_text.empty());
+    EXPECT_EQ(recorded.b->summary_text, plain.b->summary_text);
+    EXPECT_EQ(recorded.b->debug_watch, plain.b->debug_watch);
+    EXPECT_EQ(recorded.b->pass_count, plain.b->pass_count);
+}
+
+TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
+    const Played played = play(GetParam(), true);
+    const Battle& b = *played.b;
+    const Replay& r = played.replay;
+    ASSERT_EQ(r.units.size(), GetParam().units.size());
+    ASSERT_EQ(r.passes.size(), static_cast<std::size_t>(b.pass_count) + 1);
+    EXPECT_EQ(r.passes.back().pass, b.pass_count);
+    EXPECT_EQ(r.cancelled, GetParam().stop_after > 0);
+    EXPECT_EQ(r.summary, b.summary_text);
+    for (std::size_t i = 0; i < r.units.size(); ++i) {
+        SCOPED_TRACE("unit " + std::to_string(i + 1));
+        const int slot = r.units[i].slot;
+        const Unit& u = b.state.unit(slot);
+        const ReplayUnitPass& last = r.passes.back().units[i];
+        const Cell cell = cell_of_unit(b.state, slot);
+        EXPECT_EQ(last.column, cell.column);
+        EXPECT_EQ(last.row, cell.row);
+        EXPECT_EQ(last.heading, u.heading);
+        EXPECT_EQ(last.damage, u.damage);
+        EXPECT_EQ(last.fuel, u.fuel);
+        EXPECT_EQ(last.ammo, u.ammo);
+        EXPECT_EQ(last.shield_up, u.shield_up);
+        EXPECT_EQ(last.alive, u.unit_dead == 0);
+        EXPECT_EQ(r.units[i].name, u.unit_name);
+        EXPECT_EQ(r.units[i].final_score, b.final_scores[slot]);
+        EXPECT_EQ(r.units[i].content_hash.size(), 16u);
+    }
+    // The start's map with every pass's changes laid over it is the battle's last map.
+    std::vector<int16_t> cells = r.map_cells;
+    for (const ReplayPass& pass : r.passes)
+        for (const ReplayCellChange& change : pass.cells) cells[change.row * kMapColumns + change.column] = change.cell;
+    for (int row = 0; row < kMapRows; ++row)
+        for (int column = 0; column < kMapColumns; ++column)
+            ASSERT_EQ(cells[row * kMapColumns + column], b.state.battle_grid.at(column, row)) << column << "," << row;
+}
+
+TEST_P(SampleBattleTest, TextsAreTheSummarysAndTheDebugWatchs) {
+    const Played played = play(GetParam(), true);
+    EXPECT_EQ(joined(played.replay.passes, &ReplayPass::play_by_play), played.b->state.play_by_play);
+    EXPECT_EQ(joined(played.replay.passes, &ReplayPass::trace), played.b->debug_watch);
+    if (GetParam().watch != "1") EXPECT_FALSE(played.b->debug_watch.empty()) << "the watched unit traced nothing";
+}
+
+TEST_P(SampleBattleTest, FileReadsBackAsWritten) {
+    const Played played = play(GetParam(), true);
+    const std::string bytes = encode_replay(played.replay);
+    const ReplayReadResult read = decode_replay(bytes, "sample.replay");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_TRUE(read.replay == played.replay);
+    EXPECT_LT(bytes.size(), 300u * 1024) << "a replay of the samples fits in 300 KB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleBattleTest, ::testing::ValuesIn(kBattles),
+                         [](const ::testing::TestParamInfo<SampleBattle>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace cybrawl
