@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
 #include "battle/headless_battle.h"
+#include "battle/replay_recorder.h"
+#include "replay/replay_file.h"
 #include "battle/turn_loop.h"
 #include "shell/battle_command_line.h"
 #include "shell/battle_driver.h"
@@ -38,6 +42,8 @@
 #include "shell/map_editor_screen.h"
 #include "shell/option_files.h"
 #include "shell/qt_battle_port.h"
+#include "shell/replay_store.h"
+#include "shell/replay_viewer.h"
 #include "shell/scenario_controls.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
@@ -103,6 +109,9 @@ void MainWindow::build() {
     debug_watch_ = new DebugWatchOverlay(this);
     tournament_ = new TournamentPanel(this);
     tournament_play_ = new TournamentPlay(b_, *setup_, *driver_, this);
+    replay_viewer_ = new ReplayViewer(pictures_, this);
+    replay_viewer_->set_folder(folder_);
+    replay_viewer_->show_message = [this](const QString& text) { show_message(text); };
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
     map_editor_->show_message = [this](const QString& text) { show_message(text); };
@@ -141,7 +150,8 @@ void MainWindow::disable_covered_screens() {
         covered = covered || overlay->isVisibleTo(this);
     for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
                           static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
-                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_),
+                          static_cast<QWidget*>(replay_viewer_)})
         main->setEnabled(!covered);
 }
 
@@ -216,6 +226,8 @@ void MainWindow::connect_setup_screen() {
     connect(setup_, &SetupScreen::develop_requested, this, &MainWindow::program_unit_ai_clicked);
     connect(setup_, &SetupScreen::last_summary_requested, this, &MainWindow::show_summary);
     connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
+    connect(setup_, &SetupScreen::replays_requested, this, &MainWindow::show_replay_viewer);
+    connect(replay_viewer_, &ReplayViewer::close_requested, this, &MainWindow::enter_setup);
     connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
     connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
     connect(setup_, &SetupScreen::exit_requested, this, &QWidget::close);
@@ -244,6 +256,8 @@ void MainWindow::connect_summary_screen() {
     connect(summary_, &SummaryScreen::debug_watch_requested, this, [this] { show_overlay(debug_watch_); });
     connect(summary_, &SummaryScreen::copy_command_requested, this,
             [this] { QGuiApplication::clipboard()->setText(QString::fromLatin1(battle_command_)); });
+    connect(summary_, &SummaryScreen::save_replay_requested, this, &MainWindow::save_replay_clicked);
+    connect(summary_, &SummaryScreen::watch_replay_requested, this, [this] { watch_replay_file(battle_replay_); });
     connect(summary_, &SummaryScreen::file_name_changed, this,
             [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
 }
@@ -300,7 +314,7 @@ void MainWindow::start_up() {
     setWindowTitle(kInitialCaption);
     for (QWidget* hidden : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_),
-                            static_cast<QWidget*>(map_editor_)})
+                            static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(replay_viewer_)})
         hidden->hide();
     b_.state.battle_list_count = 0;
     b_.state.battle_number = 0;
@@ -325,7 +339,8 @@ void MainWindow::start_up() {
 void MainWindow::show_main_screen(QWidget* screen) {
     for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
                           static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
-                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_),
+                          static_cast<QWidget*>(replay_viewer_)})
         if (main != screen) main->hide();
     screen->show();
     // Overlays stay above whatever main screen comes up.
@@ -379,6 +394,7 @@ void MainWindow::show_battle_mode() {
 void MainWindow::show_summary() {
     summary_->show_summary(b_.summary_text);
     summary_->show_seed(battle_seed_);
+    summary_->enable_replay(battle_seed_ && !battle_replay_.isEmpty());
     show_main_screen(summary_);
 }
 
@@ -404,11 +420,17 @@ void MainWindow::start_battle_clicked() {
     prepare_fresh_battle(b_, b_.battle_list, seed);
     battle_seed_ = seed;
     battle_command_ = reproducing_command(b_, seed, file_name_bytes(QDir(folder_).absolutePath()));
+    battle_replay_.clear();
+    // The recorder stands between the battle and the window until the battle ends.
+    recorder_ = std::make_unique<ReplayRecorder>(b_, seed);
+    b_.port = recorder_.get();
+    b_.recorder = recorder_.get();
     driver_->start();
 }
 
 void MainWindow::battle_ended(const BattleOutcome& outcome) {
     battle_active_ = false;
+    keep_battle_replay(outcome);
     set_paused(false);
     if (outcome.result == BattleResult::NotStarted) setup_->show_start_note(missing_value_note(outcome.setting));
     if (closing_) {
@@ -417,6 +439,44 @@ void MainWindow::battle_ended(const BattleOutcome& outcome) {
         layout_screens();  // a resize during the battle is applied now
     }
     emit battle_finished();
+}
+
+// Every battle that came to a summary is kept in replays/, the newest few of them.
+void MainWindow::keep_battle_replay(const BattleOutcome& outcome) {
+    if (!recorder_) return;
+    b_.port = port_.get();
+    b_.recorder = nullptr;
+    const Replay replay = recorder_->take();
+    recorder_.reset();
+    if (!outcome.summary_ready()) return;
+    const KeptReplay kept = keep_replay(folder_, replay);
+    if (!kept.error.isEmpty()) show_message(kept.error);
+    battle_replay_ = kept.path;
+}
+
+void MainWindow::show_replay_viewer() {
+    replay_viewer_->refresh_list();
+    show_main_screen(replay_viewer_);
+    replay_viewer_->setFocus();
+}
+
+void MainWindow::watch_replay_file(const QString& path) {
+    show_replay_viewer();
+    const QString error = replay_viewer_->open_file(path);
+    if (!error.isEmpty()) show_message(error);
+}
+
+void MainWindow::save_replay_clicked() {
+    if (battle_replay_.isEmpty()) return;
+    const QString target = choose_replay_file
+                               ? choose_replay_file()
+                               : QFileDialog::getSaveFileName(this, "Save Replay", QDir(folder_).filePath(QFileInfo(battle_replay_).fileName()),
+                                                              "Replays (*.replay)");
+    if (target.isEmpty()) return;
+    const ReplayReadResult read = read_replay_file(file_name_bytes(battle_replay_));
+    std::string error = read.error;
+    if (error.empty()) error = write_replay_file(file_name_bytes(target), read.replay);
+    if (!error.empty()) show_message(QString::fromLocal8Bit(error.c_str()));
 }
 
 void MainWindow::show_message(const QString& text) {
@@ -456,7 +516,7 @@ void MainWindow::layout_screens() {
                             static_cast<QWidget*>(summary_), static_cast<QWidget*>(develop_),
                             static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(load_),
                             static_cast<QWidget*>(help_), static_cast<QWidget*>(debug_watch_),
-                            static_cast<QWidget*>(tournament_)})
+                            static_cast<QWidget*>(tournament_), static_cast<QWidget*>(replay_viewer_)})
         screen->setGeometry(screen_rect);
     const int setup_w = std::min(setup_width_, screen_rect.width());
     setup_->setGeometry((screen_rect.width() - setup_w) / 2, 0, setup_w, screen_rect.height());
