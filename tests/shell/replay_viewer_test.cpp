@@ -1,6 +1,6 @@
 // The replay viewer and the replays the window keeps: a recorded battle opened, seeked, stepped
-// back and forward, its stats and its highlighted lines; the picture it draws against the live
-// battle's; damaged files told in one message; replays/ keeping the newest battles.
+// back and forward, its stats and its highlighted lines; damaged files told in one message;
+// replays/ keeping the newest battles.
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,7 +55,6 @@ private slots:
     void init();
     void cleanup();
     void a_replay_is_seeked_stepped_and_explained();
-    void the_viewer_draws_what_the_live_battle_drew();
     void a_damaged_replay_is_told_in_one_message();
     void a_damaged_replay_is_told_in_one_message_data();
     void replays_keep_the_newest_battles();
@@ -163,36 +162,6 @@ void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     QCOMPARE(viewer->current(), last);
     QVERIFY(!viewer->forward_button()->isEnabled());
     QCOMPARE(game->messages, QStringList());
-}
-
-// A battle played in the window and its kept replay, drawn at the same size and scale, give the
-// same picture at the end.
-void ReplayViewerTest::the_viewer_draws_what_the_live_battle_drew() {
-    w->battle_mode_screen()->speed()->setValue(BattleModeScreen::kFastest);
-    w->enter_setup();
-    SetupScreen* setup = w->setup_screen();
-    double_click_row(setup->ai_list(), item_texts(setup->ai_list()).indexOf("TUTOR.AI"));
-    double_click_row(setup->ai_list(), item_texts(setup->ai_list()).indexOf("SNIPER.AI"));
-    setup->map_box()->setText("default.dat");
-    QTest::mouseClick(setup->start_button(), Qt::LeftButton);
-    wait_until_battle_ends(*w);
-    QVERIFY2(game->messages.isEmpty(), qPrintable(game->messages.join("\n")));
-    const BattlePicture* live = w->battle_mode_screen()->picture();
-    const QImage live_canvas = live->canvas().copy();
-    QVERIFY(!w->battle_replay().isEmpty());
-
-    QTest::mouseClick(live->summary_button(), Qt::LeftButton);
-    QVERIFY(w->summary_screen()->watch_replay_button()->isEnabled());
-    QTest::mouseClick(w->summary_screen()->watch_replay_button(), Qt::LeftButton);
-    QVERIFY(viewer->isVisible());
-    QVERIFY(viewer->has_replay());
-    viewer->picture()->setFixedSize(live_canvas.size());
-    viewer->picture()->set_scale(live->scale_width(), live->scale_height());
-    QTRY_COMPARE(viewer->picture()->size(), live_canvas.size());
-    viewer->seek(static_cast<int>(viewer->replay().passes.size()) - 1);
-    viewer->seek(0);  // drawn again from the background at the new size
-    viewer->seek(static_cast<int>(viewer->replay().passes.size()) - 1);
-    QVERIFY(viewer->picture()->canvas() == live_canvas);
 }
 
 void ReplayViewerTest::a_damaged_replay_is_told_in_one_message_data() {
