@@ -81,6 +81,16 @@ void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnit
     b.state.next_winner_slot = 1;  // the winners come back in slots 1, 2, ...
 }
 
+void prepare_fresh_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed) {
+    // On the heap: the state holds the tournament's 2000 file names and ten programs.
+    auto fresh = std::make_unique<BattleState>();
+    b.state = std::move(*fresh);
+    b.debug_routine.clear();
+    b.stop_reason = StopReason::None;
+    set_battle_list(b, entries);
+    b.rng.seed(seed);
+}
+
 PlayedBattle played_battle_of(const Battle& b, const BattleOutcome& outcome) {
     const BattleState& s = b.state;
     PlayedBattle played;

@@ -61,6 +61,10 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request);
 // the same Battle would hand on (the fields that are never reset) back to their program-start
 // values, so a tournament battle plays the same wherever and after whatever it runs.
 void prepare_tournament_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed);
+// The battle list and the generator seeded for a battle played in a Battle that lives for the
+// whole program run (the window's): the state is as at program start, so the battle plays as the
+// same battle played headless with that seed.
+void prepare_fresh_battle(Battle& b, const std::array<std::string, kMaxUnits>& entries, uint64_t seed);
 // The results of the slots in use, slot order. Places as the results block gives them: one more
 // than the number of higher scores among the slots in use, counting each score once.
 std::vector<UnitResult> unit_results(const Battle& b);

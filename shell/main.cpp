@@ -1,7 +1,9 @@
 // cybrawl [FOLDER]: the game window, working in FOLDER (default ~/Cybrawl).
+// cybrawl FILE.replay: the game window (in ~/Cybrawl) showing that replay.
 // cybrawl --screenshot SCREEN FILE.png [FOLDER]: one screen drawn offscreen and saved (maintainers).
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstring>
@@ -14,6 +16,7 @@ namespace {
 
 const char* const kUsage =
     "usage: cybrawl [FOLDER]   (default folder: ~/Cybrawl)\n"
+    "       cybrawl FILE.replay\n"
     "       cybrawl --screenshot SCREEN FILE.png [FOLDER]\n";
 
 int screenshot(const QStringList& args) {
@@ -42,7 +45,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s", kUsage);
         return args.size() > 2 ? 2 : 0;
     }
-    const QString folder = QDir(args.size() == 2 ? args[1] : cybrawl::shell::default_working_folder()).absolutePath();
+    // A replay file opens the viewer over the default folder; a folder is the working folder.
+    const bool replay_given = args.size() == 2 && args[1].endsWith(".replay", Qt::CaseInsensitive) &&
+                              !QFileInfo(args[1]).isDir();
+    const QString replay = replay_given ? QFileInfo(args[1]).absoluteFilePath() : QString();
+    const QString folder =
+        QDir(args.size() == 2 && !replay_given ? args[1] : cybrawl::shell::default_working_folder()).absolutePath();
     const QString problem = cybrawl::shell::prepare_working_folder(folder);
     if (!problem.isEmpty()) {
         QMessageBox::critical(nullptr, "Cybrawl", problem);
@@ -55,5 +63,6 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     cybrawl::shell::MainWindow window(folder);
     window.show();
+    if (replay_given) window.watch_replay_file(replay);
     return app.exec();
 }

@@ -1,14 +1,18 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -21,7 +25,11 @@
 #include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
+#include "battle/headless_battle.h"
+#include "battle/replay_recorder.h"
+#include "replay/replay_file.h"
 #include "battle/turn_loop.h"
+#include "shell/battle_command_line.h"
 #include "shell/battle_driver.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
@@ -34,6 +42,8 @@
 #include "shell/map_editor_screen.h"
 #include "shell/option_files.h"
 #include "shell/qt_battle_port.h"
+#include "shell/replay_store.h"
+#include "shell/replay_viewer.h"
 #include "shell/scenario_controls.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
@@ -102,6 +112,9 @@ void MainWindow::build() {
     tournament_play_ = new TournamentPlay(b_, *setup_, *driver_, this);
     ladder_ = new LadderPanel(b_.settings, this);
     ladder_->set_folder(folder_);
+    replay_viewer_ = new ReplayViewer(pictures_, this);
+    replay_viewer_->set_folder(folder_);
+    replay_viewer_->show_message = [this](const QString& text) { show_message(text); };
 
     setup_->show_message = [this](const QString& text) { b_.port->message_box(text.toLatin1().toStdString()); };
     map_editor_->show_message = [this](const QString& text) { show_message(text); };
@@ -140,7 +153,8 @@ void MainWindow::disable_covered_screens() {
         covered = covered || overlay->isVisibleTo(this);
     for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
                           static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
-                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_),
+                          static_cast<QWidget*>(replay_viewer_)})
         main->setEnabled(!covered);
 }
 
@@ -215,6 +229,8 @@ void MainWindow::connect_setup_screen() {
     connect(setup_, &SetupScreen::develop_requested, this, &MainWindow::program_unit_ai_clicked);
     connect(setup_, &SetupScreen::last_summary_requested, this, &MainWindow::show_summary);
     connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
+    connect(setup_, &SetupScreen::replays_requested, this, &MainWindow::show_replay_viewer);
+    connect(replay_viewer_, &ReplayViewer::close_requested, this, &MainWindow::enter_setup);
     connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
     connect(setup_, &SetupScreen::ladder_requested, this, [this] { show_overlay(ladder_); });
     connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
@@ -242,6 +258,10 @@ void MainWindow::connect_summary_screen() {
     connect(summary_, &SummaryScreen::print_requested, this,
             [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
     connect(summary_, &SummaryScreen::debug_watch_requested, this, [this] { show_overlay(debug_watch_); });
+    connect(summary_, &SummaryScreen::copy_command_requested, this,
+            [this] { QGuiApplication::clipboard()->setText(QString::fromLatin1(battle_command_)); });
+    connect(summary_, &SummaryScreen::save_replay_requested, this, &MainWindow::save_replay_clicked);
+    connect(summary_, &SummaryScreen::watch_replay_requested, this, [this] { watch_replay_file(battle_replay_); });
     connect(summary_, &SummaryScreen::file_name_changed, this,
             [this](const QString& name) { b_.settings.summary_file = file_name_bytes(name); });
 }
@@ -298,7 +318,7 @@ void MainWindow::start_up() {
     setWindowTitle(kInitialCaption);
     for (QWidget* hidden : {static_cast<QWidget*>(load_), static_cast<QWidget*>(help_),
                             static_cast<QWidget*>(debug_watch_), static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_),
-                            static_cast<QWidget*>(map_editor_)})
+                            static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(replay_viewer_)})
         hidden->hide();
     b_.state.battle_list_count = 0;
     b_.state.battle_number = 0;
@@ -323,7 +343,8 @@ void MainWindow::start_up() {
 void MainWindow::show_main_screen(QWidget* screen) {
     for (QWidget* main : {static_cast<QWidget*>(title_), static_cast<QWidget*>(setup_),
                           static_cast<QWidget*>(battle_mode_), static_cast<QWidget*>(summary_),
-                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_)})
+                          static_cast<QWidget*>(develop_), static_cast<QWidget*>(map_editor_),
+                          static_cast<QWidget*>(replay_viewer_)})
         if (main != screen) main->hide();
     screen->show();
     // Overlays stay above whatever main screen comes up.
@@ -376,6 +397,8 @@ void MainWindow::show_battle_mode() {
 
 void MainWindow::show_summary() {
     summary_->show_summary(b_.summary_text);
+    summary_->show_seed(battle_seed_);
+    summary_->enable_replay(battle_seed_ && !battle_replay_.isEmpty());
     show_main_screen(summary_);
 }
 
@@ -396,11 +419,22 @@ void MainWindow::start_battle_clicked() {
     if (battle_active_) return;
     battle_active_ = true;
     setup_->show_start_note({});
+    // Each battle starts afresh with a seed of its own, so the copied command plays it again.
+    const uint64_t seed = QRandomGenerator::system()->generate64();
+    prepare_fresh_battle(b_, b_.battle_list, seed);
+    battle_seed_ = seed;
+    battle_command_ = reproducing_command(b_, seed, file_name_bytes(QDir(folder_).absolutePath()));
+    battle_replay_.clear();
+    // The recorder stands between the battle and the window until the battle ends.
+    recorder_ = std::make_unique<ReplayRecorder>(b_, seed);
+    b_.port = recorder_.get();
+    b_.recorder = recorder_.get();
     driver_->start();
 }
 
 void MainWindow::battle_ended(const BattleOutcome& outcome) {
     battle_active_ = false;
+    keep_battle_replay(outcome);
     set_paused(false);
     if (outcome.result == BattleResult::NotStarted) setup_->show_start_note(missing_value_note(outcome.setting));
     if (closing_) {
@@ -409,6 +443,44 @@ void MainWindow::battle_ended(const BattleOutcome& outcome) {
         layout_screens();  // a resize during the battle is applied now
     }
     emit battle_finished();
+}
+
+// Every battle that came to a summary is kept in replays/, the newest few of them.
+void MainWindow::keep_battle_replay(const BattleOutcome& outcome) {
+    if (!recorder_) return;
+    b_.port = port_.get();
+    b_.recorder = nullptr;
+    const Replay replay = recorder_->take();
+    recorder_.reset();
+    if (!outcome.summary_ready()) return;
+    const KeptReplay kept = keep_replay(folder_, replay);
+    if (!kept.error.isEmpty()) show_message(kept.error);
+    battle_replay_ = kept.path;
+}
+
+void MainWindow::show_replay_viewer() {
+    replay_viewer_->refresh_list();
+    show_main_screen(replay_viewer_);
+    replay_viewer_->setFocus();
+}
+
+void MainWindow::watch_replay_file(const QString& path) {
+    show_replay_viewer();
+    const QString error = replay_viewer_->open_file(path);
+    if (!error.isEmpty()) show_message(error);
+}
+
+void MainWindow::save_replay_clicked() {
+    if (battle_replay_.isEmpty()) return;
+    const QString target = choose_replay_file
+                               ? choose_replay_file()
+                               : QFileDialog::getSaveFileName(this, "Save Replay", QDir(folder_).filePath(QFileInfo(battle_replay_).fileName()),
+                                                              "Replays (*.replay)");
+    if (target.isEmpty()) return;
+    const ReplayReadResult read = read_replay_file(file_name_bytes(battle_replay_));
+    std::string error = read.error;
+    if (error.empty()) error = write_replay_file(file_name_bytes(target), read.replay);
+    if (!error.empty()) show_message(QString::fromLocal8Bit(error.c_str()));
 }
 
 void MainWindow::show_message(const QString& text) {
@@ -448,7 +520,8 @@ void MainWindow::layout_screens() {
                             static_cast<QWidget*>(summary_), static_cast<QWidget*>(develop_),
                             static_cast<QWidget*>(map_editor_), static_cast<QWidget*>(load_),
                             static_cast<QWidget*>(help_), static_cast<QWidget*>(debug_watch_),
-                            static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_)})
+                            static_cast<QWidget*>(tournament_), static_cast<QWidget*>(ladder_),
+                            static_cast<QWidget*>(replay_viewer_)})
         screen->setGeometry(screen_rect);
     const int setup_w = std::min(setup_width_, screen_rect.width());
     setup_->setGeometry((screen_rect.width() - setup_w) / 2, 0, setup_w, screen_rect.height());

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/battle.h"
 #include "battle/battle_outcome.h"
@@ -19,6 +22,7 @@ class QLabel;
 
 namespace cybrawl {
 enum class KnockOutEnd;
+class ReplayRecorder;
 }
 
 namespace cybrawl::shell {
@@ -31,6 +35,7 @@ class HelpOverlay;
 class LoadOverlay;
 class MapEditorScreen;
 class QtBattlePort;
+class ReplayViewer;
 class ScenarioControls;
 class SetupScreen;
 class SummaryScreen;
@@ -64,6 +69,7 @@ public:
     DebugWatchOverlay* debug_watch_overlay() const { return debug_watch_; }
     TournamentPanel* tournament_overlay() const { return tournament_; }
     LadderPanel* ladder_overlay() const { return ladder_; }
+    ReplayViewer* replay_viewer() const { return replay_viewer_; }
     QLabel* background() const { return background_; }
 
     // Navigation (the actions of the buttons and of the battle's screen switches).
@@ -79,10 +85,17 @@ public:
     void open_map_editor();  // "Map Editor" on the setup screen
     void start_tournament_clicked();  // "Start Tournament Battle" (tournament_play.cpp)
     void program_unit_ai_clicked();  // "Program Unit AI"
+    // The replay viewer with the kept replays listed; with a file, that replay shown (a file that
+    // cannot be read is told in one message and the viewer stays as it was).
+    void show_replay_viewer();
+    void watch_replay_file(const QString& path);
+    void save_replay_clicked();  // "Save Replay..." on the summary screen
 
     // Every message box of the game comes here; a test sets the hook to read them unattended.
     void show_message(const QString& text);
     std::function<void(const QString&)> message_hook;
+    // Asked where "Save Replay..." writes (tests answer it themselves); "" = cancelled.
+    std::function<QString()> choose_replay_file;
 
     // Pausing a running battle, so a player can study a pass: the battle holds after the pass it is in.
     void set_paused(bool paused);
@@ -93,6 +106,12 @@ public:
 
     // From "Start Battle Simulation!" or "Start Tournament Battle" until battle_finished.
     bool battle_active() const { return battle_active_; }
+    // The seed of the last battle started from the setup screen, and the cybrawl-cli line that
+    // plays it again (what "Copy command" copies); none after a tournament.
+    std::optional<uint64_t> battle_seed() const { return battle_seed_; }
+    const std::string& battle_command() const { return battle_command_; }
+    // The kept replay of that battle in replays/, "" when none was kept.
+    const QString& battle_replay() const { return battle_replay_; }
     bool closing() const { return closing_; }
 
 signals:
@@ -116,6 +135,7 @@ private:
     void connect_battle_driver();
     void end_of_pass();
     void battle_ended(const BattleOutcome& outcome);
+    void keep_battle_replay(const BattleOutcome& outcome);
     void tournament_ended(KnockOutEnd end);
     void show_tournament_summary();
     void start_up();
@@ -146,8 +166,13 @@ private:
     TournamentPanel* tournament_ = nullptr;
     TournamentPlay* tournament_play_ = nullptr;
     LadderPanel* ladder_ = nullptr;
+    ReplayViewer* replay_viewer_ = nullptr;
+    std::unique_ptr<ReplayRecorder> recorder_;  // while a battle from the setup screen records
 
     bool battle_active_ = false;
+    std::optional<uint64_t> battle_seed_;
+    std::string battle_command_;
+    QString battle_replay_;
     bool map_editor_open_ = false;
     bool closing_ = false;
     int setup_width_ = 0;  // pixels; the setup screen's design width or its layout's minimum

@@ -25,6 +25,7 @@
 #include "shell/ladder_panel.h"
 #include "shell/main_window.h"
 #include "shell/map_editor_screen.h"
+#include "shell/replay_viewer.h"
 #include "shell/setup_screen.h"
 #include "shell/title_screen.h"
 #include "shell/working_folder.h"
@@ -139,6 +140,14 @@ const ScreenStage kScreens[] = {
          w.enter_setup();
          w.open_map_editor();
          w.map_editor_screen()->options_button()->click();  // the palette open
+         shot = w.grab();
+     }},
+    {"replay-viewer",
+     [](MainWindow& w, QPixmap& shot) {
+         // The fixed battle's kept replay at its first death, the death's lines highlighted.
+         show_fixed_summary(w);
+         w.watch_replay_file(w.battle_replay());
+         w.replay_viewer()->next_death();
          shot = w.grab();
      }},
     {"tournament", [](MainWindow& w, QPixmap& shot) { shot = opened_from_setup(w, &SetupScreen::tournament_button); }},

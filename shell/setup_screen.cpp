@@ -240,6 +240,8 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     ladder_ = named(new QPushButton("Ladder", this), "ladder_button");
     help_ = named(new QPushButton("How to Play Cybrawl", this), "help_button");
     exit_ = named(new QPushButton("Exit  Cybrawl", this), "exit_button");
+    replays_ = named(new QPushButton("Replays", this), "replays_button");
+    replays_->setToolTip("Watch the battles kept in the replays folder, or open a replay file");
     auto* start_column = new QVBoxLayout;
     start_column->setSpacing(2);
     start_column->addWidget(start_, 1);
@@ -256,6 +258,7 @@ void SetupScreen::create_buttons(QGridLayout* grid) {
     buttons->addLayout(contests, 1, 1);
     buttons->addWidget(help_, 1, 2);
     buttons->addWidget(exit_, 1, 3);
+    buttons->addWidget(replays_, 0, 4);
     grid->addLayout(buttons, 3, 0, 1, 3);
 }
 
@@ -343,6 +346,7 @@ void SetupScreen::connect_buttons() {
     connect(ladder_, &QPushButton::clicked, this, &SetupScreen::ladder_requested);
     connect(help_, &QPushButton::clicked, this, &SetupScreen::help_requested);
     connect(exit_, &QPushButton::clicked, this, &SetupScreen::exit_requested);
+    connect(replays_, &QPushButton::clicked, this, &SetupScreen::replays_requested);
 }
 
 void SetupScreen::fill_list(QStringListModel* files, const QString& pattern, bool as_listed, QString* first_found) {

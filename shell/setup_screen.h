@@ -70,6 +70,7 @@ public:
     QPushButton* create_scenario_button() const { return create_scenario_; }
     QPushButton* help_button() const { return help_; }
     QPushButton* exit_button() const { return exit_; }
+    QPushButton* replays_button() const { return replays_; }
 
     // The battle list as the core holds it, one row per entry: "N NAME".
     void show_battle_list();
@@ -83,6 +84,7 @@ signals:
     void develop_requested();
     void last_summary_requested();
     void map_editor_requested();
+    void replays_requested();
     void tournament_requested();
     void ladder_requested();
     void help_requested();
@@ -142,6 +144,7 @@ private:
     QPushButton* ladder_ = nullptr;
     QPushButton* create_scenario_ = nullptr;
     QPushButton* help_ = nullptr;
+    QPushButton* replays_ = nullptr;
     QPushButton* exit_ = nullptr;
 };
 

@@ -43,9 +43,21 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     print_ = new QPushButton("Print", file_row_);
     debug_watch_ = new QPushButton("Debug Watch", file_row_);
     close_ = new QPushButton("Close", file_row_);
+    seed_ = new QLabel(file_row_);
+    seed_->setObjectName("seed");
+    seed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copy_command_ = new QPushButton("Copy command", file_row_);
+    copy_command_->setToolTip("Puts the cybrawl-cli line that plays this battle again on the clipboard");
+    save_replay_ = new QPushButton("Save Replay...", file_row_);
+    watch_replay_ = new QPushButton("Watch Replay", file_row_);
     row->addWidget(file_box_);
     row->addWidget(save_);
     row->addWidget(print_);
+    row->addSpacing(12);
+    row->addWidget(seed_);
+    row->addWidget(copy_command_);
+    row->addWidget(save_replay_);
+    row->addWidget(watch_replay_);
     row->addStretch();
     row->addWidget(debug_watch_);
     row->addWidget(close_);
@@ -53,6 +65,11 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     connect(print_, &QPushButton::clicked, this, &SummaryScreen::print_requested);
     connect(close_, &QPushButton::clicked, this, &SummaryScreen::close_requested);
     connect(debug_watch_, &QPushButton::clicked, this, &SummaryScreen::debug_watch_requested);
+    connect(copy_command_, &QPushButton::clicked, this, &SummaryScreen::copy_command_requested);
+    connect(save_replay_, &QPushButton::clicked, this, &SummaryScreen::save_replay_requested);
+    connect(watch_replay_, &QPushButton::clicked, this, &SummaryScreen::watch_replay_requested);
+    show_seed(std::nullopt);
+    enable_replay(false);
     connect(file_box_, &QLineEdit::textChanged, this, &SummaryScreen::file_name_changed);
 }
 
@@ -68,6 +85,17 @@ void SummaryScreen::show_summary(const std::string& text) {
     if (text_->toPlainText() != shown) text_->setPlainText(shown);
     // Saving nothing would replace a summary file with an empty line.
     save_->setEnabled(!text.empty());
+}
+
+void SummaryScreen::show_seed(std::optional<uint64_t> seed) {
+    seed_->setText(seed ? "Seed: " + QString::number(*seed) : QString());
+    seed_->setVisible(seed.has_value());
+    copy_command_->setVisible(seed.has_value());
+}
+
+void SummaryScreen::enable_replay(bool kept) {
+    save_replay_->setEnabled(kept);
+    watch_replay_->setEnabled(kept);
 }
 
 void SummaryScreen::set_status(int slot, std::string_view caption) { status_[slot]->setText(latin1_text(caption)); }

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/battle_state.h"
@@ -24,6 +26,12 @@ public:
     void set_text_geometry(const QRect& rect);
     void show_summary(const std::string& text);
 
+    // The seed of the window battle whose summary shows, with "Copy command"; none for a summary
+    // that no window battle of this run made (a tournament's).
+    void show_seed(std::optional<uint64_t> seed);
+    // "Save Replay..." and "Watch Replay" work while the shown battle's replay is kept.
+    void enable_replay(bool kept);
+
     // Damage-status labels, slots 1..10.
     void set_status(int slot, std::string_view caption);
     void show_status(int slot, bool visible);
@@ -35,12 +43,19 @@ public:
     QPushButton* print_button() const { return print_; }
     QPushButton* close_button() const { return close_; }
     QPushButton* debug_watch_button() const { return debug_watch_; }
+    QLabel* seed_label() const { return seed_; }
+    QPushButton* copy_command_button() const { return copy_command_; }
+    QPushButton* save_replay_button() const { return save_replay_; }
+    QPushButton* watch_replay_button() const { return watch_replay_; }
 
 signals:
     void save_requested();
     void print_requested();
     void close_requested();
     void debug_watch_requested();
+    void copy_command_requested();
+    void save_replay_requested();
+    void watch_replay_requested();
     void file_name_changed(const QString& name);
 
 protected:
@@ -57,6 +72,10 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QPushButton* debug_watch_ = nullptr;
+    QLabel* seed_ = nullptr;
+    QPushButton* copy_command_ = nullptr;
+    QPushButton* save_replay_ = nullptr;
+    QPushButton* watch_replay_ = nullptr;
 };
 
 // Text the game holds as 8-bit bytes, shown as Latin-1.

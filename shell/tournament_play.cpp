@@ -82,6 +82,7 @@ void MainWindow::start_tournament_clicked() {
         return;
     }
     battle_active_ = true;
+    battle_seed_.reset();  // the summary shown next is a tournament battle's
     tournament_play_->start(std::move(ko));
 }
 

@@ -168,11 +168,13 @@ void ScenarioTest::loaded_scenario_plays_the_cli_battle() {
     const std::string& summary = w->battle().summary_text;
     QVERIFY(summary.find("Battle Map:                  orchard.map\r\n") != std::string::npos);
 
-    // The window's first battle draws from the program's fixed seed, as the CLI does by default.
+    // The command line plays the scenario with the battle's seed to the same summary.
+    QVERIFY(w->battle_seed().has_value());
     QProcess cli;
     cli.setWorkingDirectory(game->folder());
     cli.start(CYBRAWL_CLI_PATH, {"battle", "--dir", ".", "--scenario", "DUEL.SCN", "--picture",
-                                 QString::number(w->battle().picture_width), QString::number(w->battle().picture_height)});
+                                 QString::number(w->battle().picture_width), QString::number(w->battle().picture_height),
+                                 "--seed", QString::number(*w->battle_seed())});
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(cli.readAllStandardOutput(), QByteArray::fromStdString(summary));
