@@ -32,6 +32,10 @@ char MapText::cell(int row, int column) const {
     return index < text.size() ? text[index] : '\0';
 }
 
+bool on_outer_ring(int row, int column) {
+    return row == 0 || row == kMapRows - 1 || column == 0 || column == kMapColumns - 1;
+}
+
 MapText read_map_text(std::string_view bytes) {
     MapText map;
     for_each_line(bytes, [&map](std::string_view line) {
