@@ -35,6 +35,8 @@ public:
     QPushButton* print_button() const { return print_; }
     QPushButton* close_button() const { return close_; }
     QPushButton* debug_watch_button() const { return debug_watch_; }
+    // Beside the buttons: where "Save to file" saved, or that it did not.
+    QLabel* save_note() const { return save_note_; }
 
 signals:
     void save_requested();
@@ -57,6 +59,7 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* close_ = nullptr;
     QPushButton* debug_watch_ = nullptr;
+    QLabel* save_note_ = nullptr;
 };
 
 // Text the game holds as 8-bit bytes, shown as Latin-1.
