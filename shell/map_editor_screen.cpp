@@ -73,6 +73,9 @@ MapEditorScreen::MapEditorScreen(Battle& battle, PictureLibrary& pictures, QWidg
     ask_replace = replace_box(this);
 }
 
+// The undo stack says it is clean as it goes, when the caption's label may already be gone.
+MapEditorScreen::~MapEditorScreen() { disconnect(undo_, nullptr, this, nullptr); }
+
 void MapEditorScreen::create_canvas() {
     // "&&" shows as one ampersand.
     options_ = new QPushButton("Choose Object && File Options", this);

@@ -40,6 +40,7 @@ class MapEditorScreen : public QGroupBox {
     Q_OBJECT
 public:
     MapEditorScreen(Battle& battle, PictureLibrary& pictures, QWidget* parent = nullptr);
+    ~MapEditorScreen() override;
 
     // Reads `file_name` (resolved in the working folder) and shows it; a file that cannot be
     // read shows a message and an empty map; a file that does not exist yet starts a new map.

@@ -92,6 +92,9 @@ void MapEditorTest::init() {
     canvas = editor->canvas();
     canvas->resize(kCanvasWidth, kCanvasHeight);
     cybrawl::set_picture_scale(w->battle(), kCanvasWidth * kUnitsPerPixel, kCanvasHeight * kUnitsPerPixel);
+    asked.clear();
+    answers.clear();
+    replace_answers.clear();
     editor->ask_save_changes = [this](const QString& question) {
         asked << question;
         return answers.isEmpty() ? UnsavedAnswer::Cancel : answers.takeFirst();

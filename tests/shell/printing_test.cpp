@@ -259,8 +259,8 @@ void PrintingTest::long_lines_stay_inside_the_margins() {
     const QString text = pdf_page_text(pdf, 1);
     for (int i = 1; i <= 120; ++i) QVERIFY2(text.contains(QString("w%1").arg(i, 3, 10, QChar('0'))), qPrintable(text));
     const QString boxes = run_tool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    const QRegularExpression page_size(R"(<page width="([\d.]+)" height="([\d.]+)")");
-    const QRegularExpression word(R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")");
+    const QRegularExpression page_size(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
     const auto size = page_size.match(boxes);
     QVERIFY(size.hasMatch());
     const double width = size.captured(1).toDouble();
