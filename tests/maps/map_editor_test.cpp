@@ -24,7 +24,7 @@ TEST(MapEditorPointer, NearestCellWithTiesToEvenAndTheCaption) {
         {250, 420, 1, 2, "Cybrawl   Column 1, Row 2   Position x 207, y 406"},
         {3 * 207, 3 * 203, 2, 2, "Cybrawl   Column 2, Row 2   Position x 414, y 406"},    // boundary of odd 3: tie to 2
         {4 * 207, 2 * 203, 4, 2, "Cybrawl   Column 4, Row 2   Position x 828, y 406"},    // boundary of even 4 stays
-        {44 * 207, 31 * 203, 44, 31, "Cybrawl   Column 44, Row 31   Position x 9108, y 6293"},  // the last cell
+        {44 * 207, 31 * 203 + 50, 44, 31, "Cybrawl   Column 44, Row 31   Position x 9108, y 6293"},  // the last cell
         {9400, 6600, 45, 32, "Cybrawl   Column 45, Row 32   Position x 9315, y 6496   (outside the map)"},
         {-300, -10, -2, -1, "Cybrawl   Column -2, Row -1   Position x -414, y -203   (outside the map)"},
     };
