@@ -50,10 +50,6 @@ constexpr std::array<int8_t, 256> kObjectIndex = [] {
     return index;
 }();
 
-bool on_outer_ring(int row, int column) {
-    return row == 0 || row == kMapRows - 1 || column == 0 || column == kMapColumns - 1;
-}
-
 MapLoadResult abandon_load(Battle& b, MapLoadStatus status, std::string_view message) {
     b.port->message_box(message);
     b.state.battle_running = 0;
@@ -139,7 +135,7 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
     if (c == '0') {
         const bool ring = on_outer_ring(row, column);
         s.battle_grid.at(column, row) = ring ? kBarrierCell : kEmptyCell;
-        paint_sprite(b, ring ? "brick.bmp" : "grass.bmp", x, y);
+        paint_sprite(b, ring ? kRingBitmap : "grass.bmp", x, y);
     }
     if (s.next_start_slot <= load.units && load.first_slot_used && c == 'Z') {
         Unit& u = s.unit(s.start_order[s.next_start_slot]);

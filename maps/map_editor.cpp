@@ -30,12 +30,19 @@ EditorCell editor_cell_at(double x, double y, int cell_w, int cell_h) {
 }
 
 std::string editor_caption(EditorCell cell, int cell_w, int cell_h) {
-    return "Cybrawl   X: " + std::to_string(cell.column) + "  Y: " + std::to_string(cell.row) + " " +
-           std::to_string(static_cast<long long>(cell_w) * cell.column) + " " +
-           std::to_string(static_cast<long long>(cell_h) * cell.row);
+    std::string caption = "Cybrawl   Column " + std::to_string(cell.column) + ", Row " + std::to_string(cell.row) +
+                          "   Position x " + std::to_string(static_cast<long long>(cell_w) * cell.column) + ", y " +
+                          std::to_string(static_cast<long long>(cell_h) * cell.row);
+    if (!inside_map(cell.column, cell.row)) caption += "   (outside the map)";
+    return caption;
 }
 
 bool inside_map(int column, int row) { return column >= 0 && column < kMapColumns && row >= 0 && row < kMapRows; }
+
+std::string_view editor_cell_bitmap(char code, int row, int column) {
+    if (code == '0' && inside_map(column, row) && on_outer_ring(row, column)) return kRingBitmap;
+    return palette_box_of(code).bitmap;
+}
 
 bool paint_editor_cell(MapEditor& editor, int column, int row) {
     if (!inside_map(column, row)) return false;

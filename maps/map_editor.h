@@ -58,10 +58,15 @@ struct EditorCell {
 };
 EditorCell editor_cell_at(double x, double y, int cell_w, int cell_h);
 
-// "Cybrawl   X: <column>  Y: <row> <cell_w x column> <cell_h x row>".
+// The window's caption over the map: the cell's column and row, and the cell's top left corner
+// in picture units, each named; a cell beyond the map says so.
 std::string editor_caption(EditorCell cell, int cell_w, int cell_h);
 
 bool inside_map(int column, int row);
+
+// The picture a cell shows: its palette box's, except that a blank cell on the outer ring shows
+// the wall the battle makes of it.
+std::string_view editor_cell_bitmap(char code, int row, int column);
 
 // Stores the selected object at (column, row) when the cell lies inside the map; returns whether
 // it did. Outside the map the window still paints the tile, which the next opening forgets.

@@ -27,6 +27,10 @@ bool in_code_table(char c) { return c != 0 && std::strchr("ZF0HV123456789", c) !
 
 }  // namespace
 
+bool on_outer_ring(int row, int column) {
+    return row == 0 || row == kMapRows - 1 || column == 0 || column == kMapColumns - 1;
+}
+
 MapText read_map_text(std::string_view bytes) {
     MapText map;
     for_each_line(bytes, [&map](std::string_view line) {

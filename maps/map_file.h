@@ -9,6 +9,10 @@
 
 namespace cybrawl {
 
+// A blank cell on the map's outer ring is a wall in battle, drawn as this picture.
+bool on_outer_ring(int row, int column);
+constexpr std::string_view kRingBitmap = "brick.bmp";
+
 struct MapText {
     std::string text;                // the non-blank lines joined unchanged, checksum line included
     double expected_checksum = 0;    // number of the last "chksum=" line; 0 when there is none

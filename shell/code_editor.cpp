@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -89,6 +90,16 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     margin_->setGeometry(area.left(), area.top(), line_number_width(), area.height());
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    // Some desktops bind redo to Ctrl+Y only; Ctrl+Shift+Z redoes here as everywhere in the game.
+    if (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        redo();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void CodeEditor::update_margin(const QRect& rect, int dy) {

@@ -1,5 +1,5 @@
 // Develop mode's code box: plain text in a fixed-pitch font, with line numbers in a margin and
-// the lines that have a problem marked.
+// the lines that have a problem marked. Ctrl+Z undoes and Ctrl+Shift+Z redoes on every desktop.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -22,6 +22,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class LineNumberMargin;

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "ai/ai_file.h"
 #include "ai/program_check.h"
 #include "base/file_paths.h"
@@ -28,6 +30,21 @@ constexpr int kProblemsHeight = 110;
 const QString kCopyHint = "[Control+C = Copy]     [Control+X = Cut]     [Control+V = Paste]";
 const QString kNoProblems = "No problems: every line is one the unit understands.";
 constexpr int kLineRole = Qt::UserRole;
+const QString kUnnamedWork = "the unnamed program";
+
+bool file_exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+}
+
+QString local_text(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 QString code_text_of(const std::vector<std::string>& lines) {
     QString text;
@@ -58,8 +75,9 @@ DevelopScreen::DevelopScreen(Battle& battle, QWidget* parent) : QGroupBox("Devel
     check_timer_->setInterval(kCheckPauseMs);
     connect(check_timer_, &QTimer::timeout, this, &DevelopScreen::show_problems);
     connect(code_, &QPlainTextEdit::textChanged, check_timer_, qOverload<>(&QTimer::start));
-    // Changing the file name empties the code.
-    connect(file_box_, &QLineEdit::textChanged, code_, &QPlainTextEdit::clear);
+    connect(code_->document(), &QTextDocument::modificationChanged, this, &DevelopScreen::show_caption);
+    ask_save_changes = save_changes_box(this);
+    ask_replace = replace_box(this);
     connect(load_, &QPushButton::clicked, this, &DevelopScreen::load_file);
     connect(clear_, &QPushButton::clicked, this, &DevelopScreen::clear_cancel);
     connect(locate_, &QPushButton::clicked, this, &DevelopScreen::locate_file);
@@ -71,7 +89,7 @@ DevelopScreen::DevelopScreen(Battle& battle, QWidget* parent) : QGroupBox("Devel
     show_problems();
     connect(print_, &QPushButton::clicked, this, &DevelopScreen::print_requested);
     connect(print_commands_, &QPushButton::clicked, this, &DevelopScreen::print_commands_requested);
-    connect(close_, &QPushButton::clicked, this, &DevelopScreen::close_requested);
+    connect(close_, &QPushButton::clicked, this, &DevelopScreen::close_screen);
 }
 
 QWidget* DevelopScreen::create_reference_column() {
@@ -125,6 +143,9 @@ QWidget* DevelopScreen::create_code_column() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(create_file_row());
     layout->addWidget(create_button_row());
+    status_ = new QLabel(column);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
 
     auto* heading_row = new QHBoxLayout;
     auto* heading = new QLabel("AI Code", column);
@@ -153,8 +174,12 @@ void DevelopScreen::message(const QString& text) {
     if (show_message) show_message(text);
 }
 
-std::string DevelopScreen::file_path_of(const QString& name) const {
-    return resolve_path(b_.working_folder, file_name_bytes(name.trimmed()));
+std::string DevelopScreen::load_path_of(const QString& name) const {
+    const std::string typed = file_name_bytes(name.trimmed());
+    const std::string path = resolve_path(b_.working_folder, typed);
+    if (file_exists(path)) return path;
+    // "Save File" adds ".ai", so "tank" finds what it saved as tank.ai.
+    return resolve_path(b_.working_folder, with_ai_extension(typed));
 }
 
 void DevelopScreen::load_reference() {
@@ -164,11 +189,54 @@ void DevelopScreen::load_reference() {
 
 void DevelopScreen::set_file_name(const QString& name) { file_box_->setText(name); }
 
+bool DevelopScreen::has_unsaved_work() const {
+    // Typing into a new, empty box and deleting it all again leaves nothing to keep.
+    return code_->document()->isModified() && !(work_name_.isEmpty() && code_->document()->isEmpty());
+}
+
+bool DevelopScreen::settle_unsaved_work() { return settle() != Settled::Cancelled; }
+
+DevelopScreen::Settled DevelopScreen::settle() {
+    if (!has_unsaved_work()) return Settled::NothingToSave;
+    const QString name = work_name_.isEmpty() ? file_box_->text().trimmed() : work_name_;
+    switch (ask_save_changes(save_changes_question(name.isEmpty() ? kUnnamedWork : name))) {
+    case UnsavedAnswer::Save:
+        if (name.isEmpty()) {
+            message(kNameBeforeSaving);
+            return Settled::Cancelled;
+        }
+        return save_as(name) ? Settled::Saved : Settled::Cancelled;
+    case UnsavedAnswer::Discard:
+        code_->document()->setModified(false);
+        return Settled::Discarded;
+    case UnsavedAnswer::Cancel: break;
+    }
+    return Settled::Cancelled;
+}
+
+void DevelopScreen::start_new_work() {
+    code_->clear();
+    work_name_.clear();
+    work_path_.clear();
+    code_->document()->setModified(false);
+    show_caption();
+}
+
+void DevelopScreen::show_caption() {
+    QString caption = "Develop Mode";
+    if (!work_name_.isEmpty()) caption += " - " + work_name_;
+    if (has_unsaved_work()) caption += " *";
+    setTitle(caption);
+}
+
 void DevelopScreen::load_file() {
     if (file_box_->text().trimmed().isEmpty()) return;
-    const DecodedAiFile file = decode_ai_file(file_path_of(file_box_->text()));
+    if (!settle_unsaved_work()) return;
+    const std::string path = load_path_of(file_box_->text());
+    const DecodedAiFile file = decode_ai_file(path);
     if (!file.ok) {
-        code_->clear();
+        start_new_work();
+        status_->clear();
         message(QString::fromLatin1(file.error.data(), static_cast<qsizetype>(file.error.size())));
         return;
     }
@@ -176,24 +244,76 @@ void DevelopScreen::load_file() {
         message(kPasswordRefused);
         if (on_password_refused) on_password_refused();
         file_box_->clear();
-        code_->clear();
+        start_new_work();
         return;
     }
     code_->setPlainText(code_text_of(file.lines));
+    code_->document()->setModified(false);
+    work_path_ = path;
+    work_name_ = file_box_->text().trimmed();
+    if (!file_exists(resolve_path(b_.working_folder, file_name_bytes(work_name_)))) {
+        work_name_ = file_name_text(with_ai_extension(file_name_bytes(work_name_)));
+        file_box_->setText(work_name_);
+    }
+    status_->setText("Loaded " + local_text(path));
+    show_caption();
     check_now();
 }
 
-void DevelopScreen::save_file() {
-    const QString name = file_box_->text();
-    if (name.trimmed().isEmpty()) return message(kNameBeforeSaving);
-    const std::string path = resolve_path(b_.working_folder, with_ai_extension(file_name_bytes(name.trimmed())));
+bool DevelopScreen::save_file() {
+    const QString name = file_box_->text().trimmed();
+    if (name.isEmpty()) {
+        message(kNameBeforeSaving);
+        return false;
+    }
+    return save_as(name);
+}
+
+// A save over a file other than the one being edited asks first; a password-protected file is
+// replaced only when the Security Password opens it.
+bool DevelopScreen::may_replace(const QString& name, const std::string& path) {
+    if (!file_exists(path)) return true;
+    const DecodedAiFile old = decode_ai_file(path);
+    if (old.ok && !password_opens(file_password(old.lines), b_.settings.security_password)) {
+        message(QString("%1 is protected by a password: it is replaced only when the Security Password "
+                        "matches it. Nothing was saved.")
+                    .arg(local_text(path)));
+        return false;
+    }
+    return same_file(path, work_path_) || ask_replace(replace_question(name));
+}
+
+bool DevelopScreen::save_as(const QString& name) {
+    const std::string bytes = with_ai_extension(file_name_bytes(name));
+    const std::string path = resolve_path(b_.working_folder, bytes);
+    if (!may_replace(file_name_text(bytes), path)) return false;
     const std::string error = encode_ai_file(path, code_bytes_of(code_->toPlainText()), b_.rng);
-    if (!error.empty()) message(QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
+    if (!error.empty()) {
+        status_->setText("Not saved: " + local_text(error));
+        message(local_text(error));
+        return false;
+    }
+    work_name_ = file_name_text(bytes);
+    work_path_ = path;
+    code_->document()->setModified(false);
+    status_->setText("Saved " + work_name_ + " as " + local_text(path));
+    show_caption();
+    return true;
 }
 
 void DevelopScreen::clear_cancel() {
+    if (!settle_unsaved_work()) return;
     file_box_->clear();
-    code_->clear();
+    status_->clear();
+    start_new_work();
+}
+
+void DevelopScreen::close_screen() {
+    const Settled settled = settle();
+    if (settled == Settled::Cancelled) return;
+    // Discarded work is gone: coming back shows the file as it is saved, or an empty box.
+    if (settled == Settled::Discarded) start_new_work();
+    emit close_requested();
 }
 
 void DevelopScreen::locate_file() {
@@ -201,6 +321,7 @@ void DevelopScreen::locate_file() {
     const QString filter = "AI Files (*.ai)";
     const QString chosen = choose_file ? choose_file(caption, filter)
                                        : QFileDialog::getOpenFileName(this, caption, folder_, filter);
+    if (chosen.isEmpty() || !settle_unsaved_work()) return;
     file_box_->setText(chosen);
     load_file();
 }

@@ -1,6 +1,8 @@
 // "Develop Mode": the AI language reference on the left, one AI file's code on the right, with
 // line numbers, colours and a list of the problems the core's program checker finds as the
-// player types. Loading honours the file password; saving is atomic.
+// player types. Loading honours the file password; saving is atomic and never replaces another
+// file unasked, nor a password-protected one the Security Password does not open. Unsaved work is
+// marked in the caption and is never replaced without "Save changes to NAME?".
 #pragma once
 
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 
 #include "base/battle.h"
 #include "base/game_messages.h"
+#include "shell/save_prompts.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,13 +36,21 @@ public:
 
     void set_folder(const QString& folder) { folder_ = folder; }
 
-    // The buttons' actions.
-    void load_file();     // "Load File"
-    void save_file();     // "Save File"
+    // The buttons' actions. Load, Clear, Locate and Close settle unsaved work first.
+    void load_file();     // "Load File": the name as typed, else with ".ai" as "Save File" adds it
+    bool save_file();     // "Save File": whether the code was saved
     void clear_cancel();  // "Clear / Cancel"
     void locate_file();   // "Locate File"
-    // A click on an AI file of the setup screen names the file to edit (and empties the code).
+    void close_screen();  // "Close"
+    // A click on an AI file of the setup screen names the file to edit; the code stays until it
+    // is loaded.
     void set_file_name(const QString& name);
+
+    // Code typed or changed since it was loaded or saved.
+    bool has_unsaved_work() const;
+    // Asks "Save changes to NAME?" when there is unsaved work. True when the work may now be
+    // replaced: there was none, it was saved, or the player discarded it.
+    bool settle_unsaved_work();
     // Reads help.rtf (the working folder's, else the built-in one) into the reference.
     void load_reference();
     // Runs the checker now instead of after the typing pause.
@@ -50,6 +61,8 @@ public:
     std::function<void(const QString&)> show_message;
     std::function<QString(const QString&, const QString&)> choose_file;
     std::function<void()> on_password_refused;
+    AskSaveChanges ask_save_changes;
+    AskReplace ask_replace;
 
     QLabel* reference_heading() const { return reference_heading_; }
     QTextBrowser* reference() const { return reference_; }
@@ -63,6 +76,9 @@ public:
     QPushButton* print_commands_button() const { return print_commands_; }
     QPushButton* save_button() const { return save_; }
     QPushButton* close_button() const { return close_; }
+    QLabel* status_line() const { return status_; }
+    // The file the code was loaded from or last saved to; "" for new code.
+    const QString& work_name() const { return work_name_; }
 
 signals:
     void print_requested();
@@ -75,7 +91,13 @@ private:
     QWidget* create_button_row();
     QWidget* create_code_column();
     void show_problems();
-    std::string file_path_of(const QString& name) const;
+    enum class Settled { NothingToSave, Saved, Discarded, Cancelled };
+    Settled settle();
+    std::string load_path_of(const QString& name) const;
+    bool save_as(const QString& name);
+    bool may_replace(const QString& name, const std::string& path);
+    void start_new_work();
+    void show_caption();
     void message(const QString& text);
 
     Battle& b_;
@@ -95,6 +117,9 @@ private:
     QLabel* problems_heading_ = nullptr;
     QListWidget* problems_ = nullptr;
     QTimer* check_timer_ = nullptr;
+    QLabel* status_ = nullptr;
+    QString work_name_;
+    std::string work_path_;
 };
 
 }  // namespace cybrawl::shell

@@ -1,56 +1,39 @@
 // cybrawl [FOLDER]: the game window, working in FOLDER (default ~/Cybrawl).
 // cybrawl FILE.replay: the game window (in ~/Cybrawl) showing that replay.
+// cybrawl --help, --version: print and end, with or without a display.
 // cybrawl --screenshot SCREEN FILE.png [FOLDER]: one screen drawn offscreen and saved (maintainers).
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <cstring>
+#include <cstdio>
 
 #include "shell/main_window.h"
 #include "shell/screenshot.h"
+#include "shell/startup_options.h"
 #include "shell/working_folder.h"
 
 namespace {
 
-const char* const kUsage =
-    "usage: cybrawl [FOLDER]   (default folder: ~/Cybrawl)\n"
-    "       cybrawl FILE.replay\n"
-    "       cybrawl --screenshot SCREEN FILE.png [FOLDER]\n";
+using cybrawl::shell::StartupAction;
 
-int screenshot(const QStringList& args) {
-    if (args.size() < 4 || args.size() > 5) {
-        fprintf(stderr, "%s", kUsage);
-        return 2;
-    }
-    const auto outcome = cybrawl::shell::take_screenshot(args[2], args[3], args.size() == 5 ? args[4] : QString());
+int screenshot(const std::vector<std::string>& args) {
+    const QString folder = args.size() == 3 ? QString::fromLocal8Bit(args[2]) : QString();
+    const auto outcome =
+        cybrawl::shell::take_screenshot(QString::fromLocal8Bit(args[0]), QString::fromLocal8Bit(args[1]), folder);
     if (outcome.result == cybrawl::shell::ScreenshotResult::Saved) return 0;
-    fprintf(stderr, "cybrawl --screenshot: %s\n", qPrintable(outcome.message));
+    std::fprintf(stderr, "cybrawl --screenshot: %s\n", qPrintable(outcome.message));
     return outcome.result == cybrawl::shell::ScreenshotResult::Failed ? 1 : 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Screenshots are drawn without a display.
-    if (argc > 1 && std::strcmp(argv[1], "--screenshot") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Cybrawl");
-
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1 && args[1] == "--screenshot") return screenshot(args);
-    if (args.size() > 2 || (args.size() == 2 && (args[1] == "--help" || args[1] == "-h"))) {
-        fprintf(stderr, "%s", kUsage);
-        return args.size() > 2 ? 2 : 0;
-    }
+int play(const std::string& folder_argument) {
     // A replay file opens the viewer over the default folder; a folder is the working folder.
-    const bool replay_given = args.size() == 2 && args[1].endsWith(".replay", Qt::CaseInsensitive) &&
-                              !QFileInfo(args[1]).isDir();
-    const QString replay = replay_given ? QFileInfo(args[1]).absoluteFilePath() : QString();
+    const QString argument = QString::fromLocal8Bit(folder_argument);
+    const bool replay_given = argument.endsWith(".replay", Qt::CaseInsensitive) && !QFileInfo(argument).isDir();
+    const QString replay = replay_given ? QFileInfo(argument).absoluteFilePath() : QString();
     const QString folder =
-        QDir(args.size() == 2 && !replay_given ? args[1] : cybrawl::shell::default_working_folder()).absolutePath();
+        QDir(argument.isEmpty() || replay_given ? cybrawl::shell::default_working_folder() : argument).absolutePath();
     const QString problem = cybrawl::shell::prepare_working_folder(folder);
     if (!problem.isEmpty()) {
         QMessageBox::critical(nullptr, "Cybrawl", problem);
@@ -64,5 +47,27 @@ int main(int argc, char** argv) {
     cybrawl::shell::MainWindow window(folder);
     window.show();
     if (replay_given) window.watch_replay_file(replay);
-    return app.exec();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = cybrawl::shell::read_startup_options(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+    case StartupAction::Help: std::fputs(cybrawl::shell::kStartupUsage, stdout); return 0;
+    case StartupAction::Version: std::printf("cybrawl %s\n", CYBRAWL_VERSION); return 0;
+    case StartupAction::Refused:
+        std::fprintf(stderr, "cybrawl: %s\n%s", options.problem.c_str(), cybrawl::shell::kStartupUsage);
+        return 2;
+    case StartupAction::Screenshot:
+        // Screenshots are drawn without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
+    case StartupAction::Play: break;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Cybrawl");
+    if (options.action == StartupAction::Screenshot) return screenshot(options.screenshot);
+    return play(options.folder);
 }

@@ -409,8 +409,15 @@ void MainWindow::leave_finished_battle() {
 
 void MainWindow::save_summary_clicked() {
     const QString name = summary_->file_box()->text();
+    if (name.trimmed().isEmpty()) {
+        summary_->save_note()->clear();
+        show_message(kNameBeforeSaving);
+        return;
+    }
     const QString path = QDir(folder_).absoluteFilePath(name);
     const std::string error = save_summary(b_, file_name_bytes(path));
+    summary_->save_note()->setText(error.empty() ? "Saved to " + path : QString("Not saved"));
+    summary_->save_note()->setToolTip(error.empty() ? path : QString());
     if (!error.empty()) b_.port->message_box(error);
 }
 
@@ -493,6 +500,11 @@ void MainWindow::show_message(const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved work in develop mode or the map editor is saved, dropped or keeps the game open.
+    if (!develop_->settle_unsaved_work() || !map_editor_->settle_unsaved_work()) {
+        event->ignore();
+        return;
+    }
     // A running battle stops at the end of its pass (a map load runs out its cells without
     // waiting); its end then ends the program.
     closing_ = true;

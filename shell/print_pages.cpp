@@ -42,6 +42,27 @@ std::vector<std::string> spool_lines(std::string_view spool) {
     return lines;
 }
 
+std::vector<std::string> wrap_lines(const std::vector<std::string>& lines, std::size_t columns) {
+    if (columns == 0) return lines;
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        std::string_view rest = line;
+        while (rest.size() > columns) {
+            std::size_t cut = rest.rfind(' ', columns);
+            const bool at_blank = cut != std::string_view::npos && cut > 0;
+            if (!at_blank) cut = columns;
+            wrapped.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(at_blank ? cut + 1 : cut);
+        }
+        wrapped.emplace_back(rest);
+    }
+    return wrapped;
+}
+
+std::string page_footer(std::size_t page, std::size_t pages) {
+    return "Page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
 std::vector<PrintedPage> break_into_pages(const std::vector<std::string>& title, const std::vector<std::string>& lines,
                                           PageBreaking breaking) {
     std::vector<PrintedPage> pages(1, title);

@@ -37,6 +37,13 @@ std::string spool_content(std::string_view text);
 // closes the last line, it does not open another).
 std::vector<std::string> spool_lines(std::string_view spool);
 
+// Lines longer than `columns` characters broken into several: after the last blank that lets the
+// piece fit, else at `columns`. The blank a line breaks at is dropped; nothing else is lost.
+std::vector<std::string> wrap_lines(const std::vector<std::string>& lines, std::size_t columns);
+
+// "Page N of M", printed at the foot of every page.
+std::string page_footer(std::size_t page, std::size_t pages);
+
 // The printed pages: the first holds the title lines, every further page starts with the header
 // "Page: N" and a line holding one blank. A text whose last line brings the counter to the break
 // value ends with a page that holds only its header.

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QTextEdit>
 
 #include <cmath>
@@ -30,6 +30,11 @@ PrintStamp stamp_of(const QDateTime& when) {
     return {when.toString("MM-dd-yyyy").toStdString(), when.toString("HH:mm:ss").toStdString()};
 }
 
+// Room around the text on every page, in millimetres.
+const QMarginsF kPageMargins(20, 15, 15, 15);
+// The foot of a page holds a blank line and the page number.
+constexpr int kFooterLines = 2;
+
 // The largest fixed-pitch font whose line spacing fits `lines` lines into the page's height.
 QFont page_font(QPrinter& printer, double line_height) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -40,62 +45,75 @@ QFont page_font(QPrinter& printer, double line_height) {
     }
 }
 
-bool paint_pages(QPrinter& printer, const std::vector<PrintedPage>& pages, int lines_per_page) {
+QString latin1(const std::string& line) { return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())); }
+
+bool paint_pages(QPrinter& printer, const std::vector<std::string>& title, const std::vector<std::string>& lines,
+                 PageBreaking breaking) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const double line_height = printer.pageLayout().paintRectPixels(printer.resolution()).height() /
-                               static_cast<double>(lines_per_page);
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double line_height = area.height() / static_cast<double>(breaking.lines_per_page() + kFooterLines);
     const QFont font = page_font(printer, line_height);
     painter.setFont(font);
-    const double ascent = QFontMetricsF(font, &printer).ascent();
+    const QFontMetricsF metrics(font, &printer);
+    const double ascent = metrics.ascent();
+    // Long lines continue on the next line rather than run off the page.
+    const auto columns = static_cast<std::size_t>(std::max(1.0, std::floor(area.width() / metrics.horizontalAdvance('M'))));
+    const auto pages = break_into_pages(title, wrap_lines(lines, columns), breaking);
     for (std::size_t page = 0; page < pages.size(); ++page) {
         if (page > 0 && !printer.newPage()) return false;
         double y = ascent;
         for (const std::string& line : pages[page]) {
-            // Lines wider than the page are cut by the page's edge, never wrapped.
-            painter.drawText(QPointF(0, y), QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+            painter.drawText(QPointF(0, y), latin1(line));
             y += line_height;
         }
+        const double foot = ascent + line_height * (breaking.lines_per_page() + kFooterLines - 1);
+        const QString number = latin1(page_footer(page + 1, pages.size()));
+        painter.drawText(QPointF((area.width() - metrics.horizontalAdvance(number)) / 2, foot), number);
     }
     return painter.end();
 }
 
-bool write_spool(const QString& path, std::string_view text) {
-    QFile spool(path);
-    if (!spool.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+// The text goes through a private spool file that is gone when the printout is done.
+bool spool_round_trip(std::string_view text, std::vector<std::string>& lines) {
+    QTemporaryFile spool;
+    if (!spool.open()) return false;
     const std::string content = spool_content(text);
-    return spool.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size());
+    if (spool.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
+        !spool.flush() || !spool.seek(0))
+        return false;
+    const QByteArray back = spool.readAll();
+    lines = spool_lines(std::string_view(back.constData(), static_cast<std::size_t>(back.size())));
+    return spool.error() == QFile::NoError;
 }
 
-bool read_spool(const QString& path, std::vector<std::string>& lines) {
-    QFile spool(path);
-    if (!spool.open(QIODevice::ReadOnly)) return false;
-    const QByteArray content = spool.readAll();
-    lines = spool_lines(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
-    return spool.error() == QFile::NoError;
+bool run_print_dialog(QPrinter& printer, bool selection, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
+    if (selection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace
 
-std::unique_ptr<QPrinter> Printing::text_printer() {
+Printing::Printing(QWidget* parent, const QString& folder) : parent_(parent), folder_(folder) {
+    print_dialog = [this](QPrinter& printer, bool selection) { return run_print_dialog(printer, selection, parent_); };
+}
+
+std::unique_ptr<QPrinter> Printing::printer_for(const QString& document, bool selection) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QString pdf_file;
+    printer->setDocName(document);
     if (pdf_file_hook) {
-        pdf_file = pdf_file_hook();
-    } else {
-        QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
-        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-        if (chosen.isNull() && !printers.isEmpty()) chosen = printers.first();
-        if (!chosen.isNull()) {
-            printer->setPrinterName(chosen.printerName());
-            return printer;
-        }
-        pdf_file = QFileDialog::getSaveFileName(parent_, "Print to PDF file", QDir(folder_).filePath("print.pdf"),
-                                                "PDF files (*.pdf)");
-        if (pdf_file.isEmpty()) return nullptr;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf_file_hook());
+        if (selection) printer->setPrintRange(QPrinter::Selection);
+        return printer;
     }
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf_file);
+    // Without a printer on the system the pages go to a PDF file, offered in the working folder.
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        printer->setOutputFileName(QDir(folder_).filePath(document + ".pdf"));
+    if (!print_dialog(*printer, selection)) return nullptr;
     return printer;
 }
 
@@ -104,41 +122,28 @@ void Printing::fail() {
 }
 
 PrintOutcome Printing::print_text(TextPrintout kind, std::string_view text, std::string_view file_name) {
-    std::unique_ptr<QPrinter> printer = text_printer();
+    std::unique_ptr<QPrinter> printer = printer_for("print", false);
     if (!printer) return PrintOutcome::Cancelled;
     PrintOutcome outcome = PrintOutcome::Failed;
     {
         BusyPointer busy;
-        const QString spool = QDir(folder_).filePath(kSpoolFileName);
+        printer->setPageMargins(kPageMargins, QPageLayout::Millimeter);
         std::vector<std::string> lines;
-        if (write_spool(spool, text) && read_spool(spool, lines)) {
-            const PageBreaking breaking = page_breaking(kind);
-            const auto pages = break_into_pages(title_lines(kind, stamp_of(clock()), file_name), lines, breaking);
-            if (printer->isValid() && paint_pages(*printer, pages, breaking.lines_per_page()))
-                outcome = PrintOutcome::Printed;
-        }
+        if (spool_round_trip(text, lines) && printer->isValid() &&
+            paint_pages(*printer, title_lines(kind, stamp_of(clock()), file_name), lines, page_breaking(kind)))
+            outcome = PrintOutcome::Printed;
     }
     if (outcome == PrintOutcome::Failed) fail();
     return outcome;
 }
 
 PrintOutcome Printing::print_rich_text(QTextEdit* source) {
-    QPrinter printer(QPrinter::HighResolution);
     const bool selection = source->textCursor().hasSelection();
-    if (pdf_file_hook) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf_file_hook());
-        if (selection) printer.setPrintRange(QPrinter::Selection);
-    } else {
-        QPrintDialog dialog(&printer, parent_);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
-        if (selection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
-        if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
-    }
+    std::unique_ptr<QPrinter> printer = printer_for("commands", selection);
+    if (!printer) return PrintOutcome::Cancelled;
     BusyPointer busy;
-    source->print(&printer);
-    if (printer.printerState() == QPrinter::Error) {
+    source->print(printer.get());
+    if (printer->printerState() == QPrinter::Error) {
         fail();
         return PrintOutcome::Failed;
     }

@@ -1,6 +1,7 @@
-// Printing what the screens show: the four text printouts through the spool file "print.txt"
-// and the two rich-text printouts through the printer dialog. With no printer on the system the
-// pages go to a PDF file the player names.
+// Printing what the screens show: the four text printouts (through a private spool file, with
+// margins, long lines wrapped and every page numbered) and the two rich-text printouts, all through
+// the same print dialog. With no printer on the system the dialog offers a PDF file in the
+// working folder.
 #pragma once
 
 #include <QDateTime>
@@ -19,13 +20,12 @@ class QWidget;
 namespace cybrawl::shell {
 
 inline constexpr const char* kPrintError = "Print Error.  Check printer";
-inline constexpr const char* kSpoolFileName = "print.txt";
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 class Printing {
 public:
-    Printing(QWidget* parent, const QString& folder) : parent_(parent), folder_(folder) {}
+    Printing(QWidget* parent, const QString& folder);
 
     // One of the four text printouts ("Print" on the summary and the Debug Watch, the tournament
     // summary, the AI code with `file_name`). A failure shows kPrintError.
@@ -38,13 +38,15 @@ public:
     std::function<void(const QString&)> show_message;
     // When set, every printout goes to the PDF file it names, without dialogs (tests, screenshots).
     std::function<QString()> pdf_file_hook;
+    // The print dialog over `printer` (offering "selection only" when `selection`); false when the
+    // player cancelled it. A test replaces it to see what the dialog would start with.
+    std::function<bool(QPrinter& printer, bool selection)> print_dialog;
     // The date and time of the title lines.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
 private:
-    // The printer a text printout uses: the system's default printer, else a PDF file chosen in a
-    // save dialog. Null when the player cancelled the dialog.
-    std::unique_ptr<QPrinter> text_printer();
+    // The printer the player chose in the print dialog; null when the dialog was cancelled.
+    std::unique_ptr<QPrinter> printer_for(const QString& document, bool selection);
     void fail();
 
     QWidget* parent_;

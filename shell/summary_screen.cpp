@@ -43,6 +43,9 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     print_ = new QPushButton("Print", file_row_);
     debug_watch_ = new QPushButton("Debug Watch", file_row_);
     close_ = new QPushButton("Close", file_row_);
+    save_note_ = new QLabel(file_row_);
+    save_note_->setMinimumWidth(0);
+    save_note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     seed_ = new QLabel(file_row_);
     seed_->setObjectName("seed");
     seed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -53,12 +56,12 @@ SummaryScreen::SummaryScreen(QWidget* parent) : QGroupBox("Battle Summary", pare
     row->addWidget(file_box_);
     row->addWidget(save_);
     row->addWidget(print_);
+    row->addWidget(save_note_, 1);
     row->addSpacing(12);
     row->addWidget(seed_);
     row->addWidget(copy_command_);
     row->addWidget(save_replay_);
     row->addWidget(watch_replay_);
-    row->addStretch();
     row->addWidget(debug_watch_);
     row->addWidget(close_);
     connect(save_, &QPushButton::clicked, this, &SummaryScreen::save_requested);

@@ -47,6 +47,8 @@ public:
     QPushButton* copy_command_button() const { return copy_command_; }
     QPushButton* save_replay_button() const { return save_replay_; }
     QPushButton* watch_replay_button() const { return watch_replay_; }
+    // Beside the buttons: where "Save to file" saved, or that it did not.
+    QLabel* save_note() const { return save_note_; }
 
 signals:
     void save_requested();
@@ -76,6 +78,7 @@ private:
     QPushButton* copy_command_ = nullptr;
     QPushButton* save_replay_ = nullptr;
     QPushButton* watch_replay_ = nullptr;
+    QLabel* save_note_ = nullptr;
 };
 
 // Text the game holds as 8-bit bytes, shown as Latin-1.

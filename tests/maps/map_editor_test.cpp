@@ -20,12 +20,13 @@ TEST(MapEditorPointer, NearestCellWithTiesToEvenAndTheCaption) {
     };
     // cell_w 207, cell_h 203 (the default picture scale).
     const Case cases[] = {
-        {0, 0, 0, 0, "Cybrawl   X: 0  Y: 0 0 0"},
-        {250, 420, 1, 2, "Cybrawl   X: 1  Y: 2 207 406"},
-        {3 * 207, 3 * 203, 2, 2, "Cybrawl   X: 2  Y: 2 414 406"},    // boundary of odd 3: tie to 2
-        {4 * 207, 2 * 203, 4, 2, "Cybrawl   X: 4  Y: 2 828 406"},    // boundary of even 4 stays
-        {9400, 6600, 45, 32, "Cybrawl   X: 45  Y: 32 9315 6496"},   // beyond the map
-        {-300, -10, -2, -1, "Cybrawl   X: -2  Y: -1 -414 -203"},
+        {0, 0, 0, 0, "Cybrawl   Column 0, Row 0   Position x 0, y 0"},
+        {250, 420, 1, 2, "Cybrawl   Column 1, Row 2   Position x 207, y 406"},
+        {3 * 207, 3 * 203, 2, 2, "Cybrawl   Column 2, Row 2   Position x 414, y 406"},    // boundary of odd 3: tie to 2
+        {4 * 207, 2 * 203, 4, 2, "Cybrawl   Column 4, Row 2   Position x 828, y 406"},    // boundary of even 4 stays
+        {44 * 207, 31 * 203 + 50, 44, 31, "Cybrawl   Column 44, Row 31   Position x 9108, y 6293"},  // the last cell
+        {9400, 6600, 45, 32, "Cybrawl   Column 45, Row 32   Position x 9315, y 6496   (outside the map)"},
+        {-300, -10, -2, -1, "Cybrawl   Column -2, Row -1   Position x -414, y -203   (outside the map)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -33,6 +34,24 @@ TEST(MapEditorPointer, NearestCellWithTiesToEvenAndTheCaption) {
         EXPECT_EQ(cell.column, c.column);
         EXPECT_EQ(cell.row, c.row);
         EXPECT_EQ(cybrawl::editor_caption(cell, 207, 203), c.caption);
+    }
+}
+
+TEST(MapEditorPainting, BlankCellsOfTheOuterRingShowAsWall) {
+    struct Case {
+        char code;
+        int row, column;
+        std::string_view bitmap;
+    };
+    const Case cases[] = {
+        {'0', 0, 0, "brick.bmp"},   {'0', 0, 20, "brick.bmp"},  {'0', 31, 20, "brick.bmp"},
+        {'0', 10, 0, "brick.bmp"},  {'0', 10, 44, "brick.bmp"}, {'0', 1, 1, "grass.bmp"},
+        {'0', 30, 43, "grass.bmp"}, {'7', 0, 5, "tree.bmp"},    {'Z', 31, 44, "start.bmp"},
+        {'0', 32, 5, "grass.bmp"},  {'0', 5, 45, "grass.bmp"},  // beyond the map: not a wall
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.code) + " at " + std::to_string(c.row) + "," + std::to_string(c.column));
+        EXPECT_EQ(cybrawl::editor_cell_bitmap(c.code, c.row, c.column), c.bitmap);
     }
 }
 

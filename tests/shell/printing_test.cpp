@@ -1,12 +1,19 @@
-// Printing: the page breaking of the text printouts (pure), the spool file, the title lines and
-// page headers as they land in a PDF, the error message, and the rich-text printout's selection.
+// Printing: the page breaking and line wrapping of the text printouts (pure), the spool file, the
+// title lines, page headers and numbers as they land in a PDF, the margins, the error message, the
+// rich-text printout's selection, and the print dialog both kinds share.
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextEdit>
 
+#include "shell/code_editor.h"
 #include "shell/debug_watch_overlay.h"
+#include "shell/develop_screen.h"
 #include "shell/print_pages.h"
 #include "shell/printing.h"
 #include "shell/summary_screen.h"
@@ -63,6 +70,10 @@ private slots:
     void the_debug_watch_prints_its_trace();
     void a_failed_printout_says_so();
     void rich_text_prints_the_selection_only();
+    void long_lines_wrap();
+    void long_lines_wrap_data();
+    void long_lines_stay_inside_the_margins();
+    void both_print_buttons_open_the_same_dialog_in_the_working_folder();
 };
 
 void PrintingTest::pages_break_at_the_counts_data() {
@@ -136,17 +147,21 @@ void PrintingTest::a_summary_prints_to_pdf_with_headers_on_later_pages() {
     QTest::mouseClick(w.summary_screen()->print_button(), Qt::LeftButton);
 
     QCOMPARE(game.messages, QStringList());
-    QCOMPARE(read_file(game.path("print.txt")), QByteArray::fromStdString(numbered_text(130) + "\r\n"));
     QCOMPARE(pdf_pages(pdf), 3);
     const QString first = pdf_page_text(pdf, 1);
     QVERIFY2(first.trimmed().startsWith("Battle Summary Printout 03-07-2026 09:05:02"), qPrintable(first));
     QVERIFY(!first.contains("Page:"));
+    // Every page is numbered at its foot, the first one too.
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY2(pdf_page_text(pdf, page).trimmed().endsWith(QString("Page %1 of 3").arg(page)), qPrintable(first));
     QVERIFY(first.contains("line 58\n"));
     QVERIFY(!first.contains("line 59\n"));
     const QString second = pdf_page_text(pdf, 2);
     QVERIFY2(second.trimmed().startsWith("Page: 2"), qPrintable(second));
     QVERIFY(second.contains("line 59\n") && second.contains("line 115\n") && !second.contains("line 116\n"));
     QVERIFY(pdf_page_text(pdf, 3).trimmed().startsWith("Page: 3"));
+    // The spool is private: nothing is left in, or written to, the working folder.
+    QCOMPARE(QDir(game.folder()).entryList({"print*"}), QStringList());
 }
 
 void PrintingTest::the_debug_watch_prints_its_trace() {
@@ -173,14 +188,13 @@ void PrintingTest::a_failed_printout_says_so() {
     QCOMPARE(w.printing().print_text(TextPrintout::BattleSummary, "text"), PrintOutcome::Failed);
     QCOMPARE(game.messages, QStringList({"Print Error.  Check printer"}));
 
-    QCOMPARE(read_file(game.path("print.txt")), QByteArray("text\r\n"));  // the spool stays
-    QVERIFY(QFile::remove(game.path("print.txt")));
-    QVERIFY(QDir(game.folder()).mkdir("print.txt"));
+    // A player's own print.txt, file or folder, is none of the printout's business.
+    write_file(game.path("print.txt"), "mine\r\n");
     w.printing().pdf_file_hook = [&] { return game.path("out.pdf"); };
-    QCOMPARE(w.printing().print_text(TextPrintout::DebugWatch, "text"), PrintOutcome::Failed);
-    QCOMPARE(game.messages.size(), 2);
-    QCOMPARE(game.messages.last(), QString("Print Error.  Check printer"));
-    QVERIFY(!QFile::exists(game.path("out.pdf")));
+    QCOMPARE(w.printing().print_text(TextPrintout::DebugWatch, "text"), PrintOutcome::Printed);
+    QCOMPARE(read_file(game.path("print.txt")), QByteArray("mine\r\n"));
+    QCOMPARE(game.messages.size(), 1);
+    QVERIFY(QFile::exists(game.path("out.pdf")));
 }
 
 void PrintingTest::rich_text_prints_the_selection_only() {
@@ -201,6 +215,90 @@ void PrintingTest::rich_text_prints_the_selection_only() {
     QCOMPARE(printing.print_rich_text(&reference), PrintOutcome::Printed);
     const QString selected = pdf_page_text(pdf, 1);
     QVERIFY2(selected.contains("scan perimeter") && !selected.contains("Moving"), qPrintable(selected));
+}
+
+void PrintingTest::long_lines_wrap_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("wrapped");
+    QTest::newRow("short lines stay") << QStringList{"abc", "", "de f"} << 4 << QStringList{"abc", "", "de f"};
+    QTest::newRow("exactly the width stays") << QStringList{"abcd"} << 4 << QStringList{"abcd"};
+    QTest::newRow("breaks at the last blank that fits")
+        << QStringList{"move forward now"} << 12 << QStringList{"move forward", "now"};
+    QTest::newRow("a word longer than the line is cut")
+        << QStringList{"abcdefghij"} << 4 << QStringList{"abcd", "efgh", "ij"};
+    QTest::newRow("indentation is kept on the first piece")
+        << QStringList{"  if a then b"} << 8 << QStringList{"  if a", "then b"};
+    QTest::newRow("several pieces") << QStringList{"aa bb cc dd ee"} << 5 << QStringList{"aa bb", "cc dd", "ee"};
+}
+
+void PrintingTest::long_lines_wrap() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, columns);
+    QFETCH(QStringList, wrapped);
+    std::vector<std::string> in;
+    for (const QString& line : lines) in.push_back(line.toStdString());
+    QStringList out;
+    for (const std::string& line : wrap_lines(in, static_cast<std::size_t>(columns))) {
+        QVERIFY(static_cast<int>(line.size()) <= columns);
+        out << QString::fromStdString(line);
+    }
+    QCOMPARE(out, wrapped);
+}
+
+void PrintingTest::long_lines_stay_inside_the_margins() {
+    QTemporaryDir dir;
+    Printing printing(nullptr, dir.path());
+    const QString pdf = dir.filePath("long.pdf");
+    printing.pdf_file_hook = [&] { return pdf; };
+    std::string words;
+    for (int i = 1; i <= 120; ++i) words += QString("w%1 ").arg(i, 3, 10, QChar('0')).toStdString();
+    QCOMPARE(printing.print_text(TextPrintout::BattleSummary, words + "\r\nlast"), PrintOutcome::Printed);
+
+    // Every word is printed, whole, and the text keeps clear of the paper's edges.
+    const QString text = pdf_page_text(pdf, 1);
+    for (int i = 1; i <= 120; ++i) QVERIFY2(text.contains(QString("w%1").arg(i, 3, 10, QChar('0'))), qPrintable(text));
+    const QString boxes = run_tool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const QRegularExpression page_size(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
+    const auto size = page_size.match(boxes);
+    QVERIFY(size.hasMatch());
+    const double width = size.captured(1).toDouble();
+    const double height = size.captured(2).toDouble();
+    const double ten_mm = 72.0 * 10 / 25.4;
+    int words_seen = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++words_seen) {
+        const auto m = it.next();
+        QVERIFY2(m.captured(1).toDouble() > ten_mm && m.captured(3).toDouble() < width - ten_mm, qPrintable(m.captured(0)));
+        QVERIFY2(m.captured(2).toDouble() > ten_mm && m.captured(4).toDouble() < height - ten_mm, qPrintable(m.captured(0)));
+    }
+    QVERIFY(words_seen > 120);
+}
+
+void PrintingTest::both_print_buttons_open_the_same_dialog_in_the_working_folder() {
+    Game game;
+    game.open();
+    MainWindow& w = *game.window;
+    QStringList offered;
+    int dialogs = 0;
+    w.printing().print_dialog = [&](QPrinter& printer, bool) {
+        ++dialogs;
+        offered << printer.outputFileName();
+        return false;  // the player cancels
+    };
+    w.program_unit_ai_clicked();
+    w.develop_screen()->code()->setPlainText("turn left");
+    QTest::mouseClick(w.develop_screen()->print_button(), Qt::LeftButton);
+    QTest::mouseClick(w.develop_screen()->print_commands_button(), Qt::LeftButton);
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(game.messages, QStringList());
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        for (const QString& file : offered) {
+            QVERIFY2(QFileInfo(file).absolutePath() == QFileInfo(game.folder()).absoluteFilePath(), qPrintable(file));
+            QVERIFY(file.endsWith(".pdf"));
+        }
+    }
+    QCOMPARE(QDir(game.folder()).entryList({"*.pdf", "print*"}), QStringList());
 }
 
 QTEST_MAIN(PrintingTest)

@@ -2,6 +2,7 @@
 // missing, the working folder filled on first start, and a player's pictures taking precedence.
 #include <QCheckBox>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
 
 #include "shell/debug_watch_overlay.h"
@@ -9,6 +10,7 @@
 #include "shell/load_overlay.h"
 #include "shell/map_editor_screen.h"
 #include "shell/picture_library.h"
+#include "shell/startup_options.h"
 #include "shell/setup_screen.h"
 #include "shell/title_screen.h"
 #include "shell/tournament_panel.h"
@@ -26,6 +28,8 @@ private slots:
     void option_files_set_the_boxes_data();
     void first_start_fills_a_new_folder_only();
     void pictures_of_the_working_folder_come_first();
+    void command_line_is_read_before_any_display();
+    void help_and_version_need_no_display();
 };
 
 void StartupTest::opens_on_the_title_screen() {
@@ -126,6 +130,67 @@ void StartupTest::pictures_of_the_working_folder_come_first() {
     const QImage builtin(asset_path("flag.bmp"));
     QCOMPARE(pictures.picture("flag.bmp").convertToFormat(QImage::Format_RGB32), builtin.convertToFormat(QImage::Format_RGB32));
     QVERIFY(pictures.picture("no_such_picture.bmp").isNull());
+}
+
+void StartupTest::command_line_is_read_before_any_display() {
+    struct Case {
+        std::vector<std::string> args;
+        StartupAction action;
+        std::string folder;
+    } cases[] = {
+        {{}, StartupAction::Play, ""},
+        {{"games"}, StartupAction::Play, "games"},
+        {{"./-odd"}, StartupAction::Play, "./-odd"},
+        {{"--help"}, StartupAction::Help, ""},
+        {{"-h"}, StartupAction::Help, ""},
+        {{"games", "--help"}, StartupAction::Help, ""},
+        {{"--version"}, StartupAction::Version, ""},
+        {{"--version", "games"}, StartupAction::Refused, ""},
+        {{"--versions"}, StartupAction::Refused, ""},
+        {{"-"}, StartupAction::Play, "-"},
+        {{"games", "-x"}, StartupAction::Refused, ""},
+        {{"one", "two"}, StartupAction::Refused, ""},
+        {{"-platform", "offscreen", "games"}, StartupAction::Play, "games"},
+        {{"--style", "fusion", "-reverse"}, StartupAction::Play, ""},
+        {{"--screenshot", "setup", "out.png"}, StartupAction::Screenshot, ""},
+        {{"--screenshot", "setup"}, StartupAction::Refused, ""},
+    };
+    for (const Case& c : cases) {
+        const QString shown = QString::fromStdString(c.args.empty() ? "(none)" : c.args.front() + " ...");
+        const StartupOptions options = read_startup_options(c.args);
+        QVERIFY2(options.action == c.action, qPrintable(shown));
+        QCOMPARE(options.folder, c.folder);
+        QCOMPARE(options.problem.empty(), c.action != StartupAction::Refused);
+    }
+}
+
+void StartupTest::help_and_version_need_no_display() {
+    QTemporaryDir home;
+    struct Case {
+        QStringList args;
+        int exit_code;
+        const char* out;  // in stdout, or in stderr for a refusal
+    } cases[] = {
+        {{"--help"}, 0, "usage: cybrawl"},
+        {{"--version"}, 0, "cybrawl 1."},
+        {{"--bogus"}, 2, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        QProcess game;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        env.insert("HOME", home.path());
+        game.setProcessEnvironment(env);
+        game.setWorkingDirectory(home.path());
+        game.start(CYBRAWL_GAME_PATH, c.args);
+        QVERIFY(game.waitForFinished(30000));
+        QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.exitCode(), c.exit_code);
+        const QString said = QString::fromUtf8(c.exit_code == 0 ? game.readAllStandardOutput() : game.readAllStandardError());
+        QVERIFY2(said.contains(c.out), qPrintable(said));
+        // Nothing was created: no folder named after the option, no default folder.
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 QTEST_MAIN(StartupTest)
