@@ -195,6 +195,8 @@ void MainWindow::connect_battle_driver() {
         battle_ended(BattleOutcome{});
     });
     connect(tournament_play_, &TournamentPlay::ended, this, &MainWindow::tournament_ended);
+    connect(tournament_play_, &TournamentPlay::battle_starting, battle_mode_,
+            [this](int battle, int of) { battle_mode_->show_tournament_progress(tournament_progress(battle, of)); });
 }
 
 // Each screen says what its controls asked for; the window decides where that leads.
@@ -212,7 +214,10 @@ void MainWindow::connect_setup_screen() {
     connect(setup_, &SetupScreen::develop_requested, this, &MainWindow::program_unit_ai_clicked);
     connect(setup_, &SetupScreen::last_summary_requested, this, &MainWindow::show_summary);
     connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
-    connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
+    connect(setup_, &SetupScreen::tournament_requested, this, [this] {
+        tournament_->show_map(setup_->map_box()->text());
+        show_overlay(tournament_);
+    });
     connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
     connect(setup_, &SetupScreen::exit_requested, this, &QWidget::close);
     connect(setup_, &SetupScreen::ai_file_clicked, develop_, &DevelopScreen::set_file_name);
@@ -233,7 +238,7 @@ void MainWindow::connect_battle_mode_screen() {
 }
 
 void MainWindow::connect_summary_screen() {
-    connect(summary_, &SummaryScreen::close_requested, this, [this] { show_main_screen(setup_); });
+    connect(summary_, &SummaryScreen::close_requested, this, &MainWindow::enter_setup);
     connect(summary_, &SummaryScreen::save_requested, this, &MainWindow::save_summary_clicked);
     connect(summary_, &SummaryScreen::print_requested, this,
             [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
@@ -329,7 +334,8 @@ void MainWindow::show_main_screen(QWidget* screen) {
 }
 
 void MainWindow::show_overlay(QWidget* overlay) {
-    if (overlay == debug_watch_) debug_watch_->show_trace(b_.debug_watch);
+    if (overlay == debug_watch_)
+        debug_watch_->show_trace(b_.debug_watch, QString::fromLatin1(b_.settings.debug_unit.c_str()));
     overlay->show();
     overlay->raise();
     // Keys typed while the map loads belong to the load screen, not to the hidden battle picture.
@@ -390,8 +396,10 @@ void MainWindow::save_summary_clicked() {
 void MainWindow::start_battle_clicked() {
     // A battle whose load was cancelled may still be running out its cells.
     if (battle_active_) return;
+    const QString problem = setup_->start_problem();
+    setup_->show_start_note(problem);
+    if (!problem.isEmpty()) return;
     battle_active_ = true;
-    setup_->show_start_note({});
     driver_->start();
 }
 
