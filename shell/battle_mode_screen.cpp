@@ -52,7 +52,6 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     speed_->setTickPosition(QSlider::TicksBelow);
     speed_->setFocusPolicy(Qt::TabFocus);
     speed_->setObjectName("speed_slider");
-    speed_->setMinimumWidth(160);
     row->addWidget(speed_);
     row->addWidget(new QLabel("Fastest", speed_panel_));
     connect(cancel_, &QPushButton::clicked, this, &BattleModeScreen::cancel_requested);
@@ -99,10 +98,19 @@ void BattleModeScreen::place_controls() {
     const QSize pause = pause_panel_->sizeHint();
     pause_panel_->setGeometry(picture.left() + cancel.width() + 16, top + (cancel.height() - pause.height()) / 2,
                               pause.width(), pause.height());
-    // Right-aligned under the picture, but never over the pass count.
-    const QSize speed = speed_panel_->sizeHint();
-    const int speed_left = std::max(picture.right() - speed.width(), pause_panel_->geometry().right() + 16);
-    speed_panel_->setGeometry(speed_left, top + (cancel.height() - speed.height()) / 2, speed.width(), speed.height());
+    // Right-aligned under the picture; in a narrow window the slider gives up width rather than run
+    // over the pass count.
+    constexpr int kSliderWidth = 160;
+    constexpr int kNarrowestSlider = 60;
+    speed_->setMinimumWidth(kSliderWidth);
+    QSize speed = speed_panel_->sizeHint();
+    const int room = picture.right() - (pause_panel_->geometry().right() + 16);
+    if (speed.width() > room) {
+        speed_->setMinimumWidth(std::max(kNarrowestSlider, kSliderWidth - (speed.width() - room)));
+        speed = speed_panel_->sizeHint();
+    }
+    speed_panel_->setGeometry(picture.right() - speed.width(), top + (cancel.height() - speed.height()) / 2,
+                              speed.width(), speed.height());
 }
 
 }  // namespace cybrawl::shell

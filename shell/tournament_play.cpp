@@ -25,18 +25,19 @@ const std::string kTournamentSeparator = "\r\n" + std::string(64, '=') + "\r\n\r
 
 // The line that closes a tournament's summaries: its champions, as cybrawl-cli tournament prints
 // them, or why it ended early.
-std::string closing_lines(KnockOutEnd end, const std::vector<std::string>& champions, int played, int expected) {
+// `last_battle` is the last one taken back, the one a cancel or a failure ended in.
+std::string closing_lines(KnockOutEnd end, const std::vector<std::string>& champions, int last_battle, int expected) {
     std::string lines;
     switch (end) {
     case KnockOutEnd::Complete:
         for (const std::string& champion : champions) lines += "Champion: " + champion + "\r\n";
         break;
     case KnockOutEnd::Cancelled:
-        lines = "Tournament cancelled during battle " + std::to_string(played + 1) + " of " +
+        lines = "Tournament cancelled during battle " + std::to_string(last_battle) + " of " +
                 std::to_string(expected) + "\r\n";
         break;
     case KnockOutEnd::BattleNotPlayed:
-        lines = "Tournament stopped: battle " + std::to_string(played + 1) + " could not be played\r\n";
+        lines = "Tournament stopped: battle " + std::to_string(last_battle) + " could not be played\r\n";
         break;
     case KnockOutEnd::QueueFull: lines = std::string(kQueueFullMessage) + "\r\n"; break;
     case KnockOutEnd::Running: break;
