@@ -64,7 +64,7 @@ TEST(NumberRules, TheFirstRefusedSettingIsNamedWithItsRangeAndText) {
 // never refuses it.
 TEST(NumberRules, WhatTheyTakeTheBattleReadsAsTyped) {
     for (const NumberRule& rule : kNumberRules) {
-        for (const std::string text : {"1", "07", "99", std::to_string(rule.most)}) {
+        for (const std::string& text : {std::string("1"), std::string("07"), std::string("99"), std::to_string(rule.most)}) {
             if (!number_problem(rule, text).empty()) continue;
             SCOPED_TRACE(std::string(rule.label) + " '" + text + "'");
             ASSERT_TRUE(setting_value(text).has_value());

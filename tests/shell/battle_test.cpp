@@ -19,6 +19,7 @@
 #include "shell/load_overlay.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
+#include "shell/value_field.h"
 #include "shell/title_screen.h"
 #include "shell_fixture.h"
 
@@ -283,6 +284,7 @@ void BattleTest::a_paused_battle_moves_one_pass_per_step() {
 // Pause and Step have nothing left to do.
 void BattleTest::the_battle_screen_answers_the_keyboard() {
     fill_battle_list("default.dat");
+    w->setup_screen()->fuel()->box()->setText("60");  // a short battle to play to its end
     w->activateWindow();
     BattleModeScreen* mode = w->battle_mode_screen();
     BattlePicture* picture = mode->picture();
@@ -348,6 +350,7 @@ void BattleTest::the_fastest_load_lays_many_cells_per_redraw() {
         if (w->load_overlay()->isVisible()) seen.insert(w->load_overlay()->progress()->value());
     });
     watch->start();
+    w->setup_screen()->fuel()->box()->setText("10");
     start("default.dat");
     watch->stop();
     QVERIFY(!seen.isEmpty());
