@@ -127,7 +127,7 @@ TEST_F(TournamentCommandTest, WithoutAMapItPlaysWhereTheSetupScreenStarts) {
         return at == std::string::npos ? std::string("<none>") : file.substr(at, file.find("\r\n", at) - at);
     };
     ASSERT_EQ(cybrawl::save_map_file((folder / "default.dat").string(), open), "");
-    ASSERT_EQ(run("--fuel 50").exit_code, 0);
+    ASSERT_EQ(run("--fuel 400").exit_code, 0);
     EXPECT_EQ(battle_map(), "Battle Map:                  default.dat");
 
     ASSERT_EQ(cybrawl::save_map_file((folder / "zebra.map").string(), open), "");
@@ -135,9 +135,9 @@ TEST_F(TournamentCommandTest, WithoutAMapItPlaysWhereTheSetupScreenStarts) {
     ASSERT_EQ(cybrawl::save_map_file((folder / "orchard.map").string(), open), "");
     fs::create_directory(folder / "a.map");  // a folder, not listed
     ASSERT_EQ(cybrawl::save_map_file((folder / ".hidden.map").string(), open), "");
-    ASSERT_EQ(run("--fuel 50").exit_code, 0);
+    ASSERT_EQ(run("--fuel 400").exit_code, 0);
     EXPECT_EQ(battle_map(), "Battle Map:                  Beach.MAP");
-    ASSERT_EQ(run("--fuel 50 --map zebra.map").exit_code, 0);
+    ASSERT_EQ(run("--fuel 400 --map zebra.map").exit_code, 0);
     EXPECT_EQ(battle_map(), "Battle Map:                  zebra.map");
 }
 
