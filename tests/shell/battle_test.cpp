@@ -335,8 +335,8 @@ void BattleTest::the_battle_screen_answers_the_keyboard() {
     w->pass_hook = nullptr;
     QVERIFY(mode->pause_button()->isEnabled());
     QVERIFY(mode->step_button()->isEnabled());
+    QTest::keyClick(picture, Qt::Key_Space);  // resumed, then stopped
     QTest::keyClick(picture, Qt::Key_Escape);
-    QTest::keyClick(picture, Qt::Key_Space);
     wait_until_battle_ends(*w);
 }
 
