@@ -1,4 +1,6 @@
 // cybrawl-cli battle: plays one battle headless and prints its summary.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "base/numbers.h"
 #include "battle/battle_results.h"
 #include "battle/battle_start.h"
+#include "battle/number_settings.h"
 #include "battle/replay_recorder.h"
 #include "battle/scenario_file.h"
 #include "cli/cli_options.h"
@@ -30,9 +33,9 @@ const char kBattleUsage[] =
     "  ENTRY              an AI file, or '-' for an empty battle-list position (at most 10)\n"
     "  --dir DIR          working folder (default: the current directory)\n"
     "  --map FILE         battle map (default: default.dat of the working folder, else the built-in one)\n"
-    "  --ammo TEXT        Starting Ammo text      (default \"30\")\n"
-    "  --damage TEXT      Maximum Damage text     (default \"10\", at most 2 characters)\n"
-    "  --fuel TEXT        Starting Fuel text      (default \"2500\")\n"
+    "  --ammo N           Starting Ammo, a whole number 1..32767 (default 30)\n"
+    "  --damage N         Maximum Damage, a whole number 1..99 (default 10)\n"
+    "  --fuel N           Starting Fuel, a whole number 1..32767 (default 2500)\n"
     "  --snapshot         \"Save Map Snapshot to Summary\" on\n"
     "  --watch N          debug unit number text  (default \"1\")\n"
     "  --debug-display    \"Debug Display On for Unit # >\" on\n"
@@ -111,9 +114,9 @@ CLI::Validator picture_side(const std::string& side, int cells, int index) {
 void add_value_options(CLI::App& app, Options& o) {
     app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
     app.add_option("--map", o.settings.map_file)->type_name("FILE")->check(file_name_of("--map"));
-    app.add_option("--ammo", o.settings.starting_ammo)->type_name("TEXT");
-    app.add_option("--damage", o.settings.max_damage)->type_name("TEXT");
-    app.add_option("--fuel", o.settings.starting_fuel)->type_name("TEXT");
+    app.add_option("--ammo", o.settings.starting_ammo)->type_name("N");
+    app.add_option("--damage", o.settings.max_damage)->type_name("N");
+    app.add_option("--fuel", o.settings.starting_fuel)->type_name("N");
     app.add_option("--watch", o.settings.debug_unit)->type_name("N");
     app.add_option("--password", o.settings.security_password)->type_name("TEXT");
     app.add_option("--trace", o.trace_file)->type_name("FILE")->check(file_name_of("--trace"));
@@ -158,8 +161,8 @@ int apply_scenario(Options& o) {
     return -1;
 }
 
-// What the parser cannot see: the battle list with the scenario's share, and the three numbers as
-// the start button checks them. Returns -1, or the exit code.
+// What the parser cannot see: the battle list with the scenario's share (two AI files at least),
+// and the three numbers as the start button checks them. Returns -1, or the exit code.
 int complete_options(Options& o) {
     if (o.entries.size() > kMaxUnits) return usage_error(kBattle, "at most 10 battle-list entries", false);
     if (!o.scenario_file.empty()) {
@@ -173,7 +176,10 @@ int complete_options(Options& o) {
             return usage_error(kBattle, o.scenario_file + " names no AI file and none was given", false);
         return usage_error(kBattle, "no AI file given", true);
     }
+    std::array<std::string, kMaxUnits> list;
+    std::copy(o.entries.begin(), o.entries.end(), list.begin());
     std::string problem = check_number_settings(o.settings);
+    if (problem.empty()) problem = battle_list_problem(list);
     if (!problem.empty()) return usage_error(kBattle, problem, false);
     return -1;
 }

@@ -6,20 +6,9 @@
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "battle/battle_start.h"
+#include "battle/number_settings.h"
 
 namespace cybrawl::cli {
-
-namespace {
-
-constexpr size_t kMaxDamageCharacters = 2;
-
-std::string check_number_setting(const char* label, const std::string& text) {
-    if (numeric_prefix(text) == 0) return std::string(label) + " must be a non-zero number, got '" + text + "'";
-    if (!setting_value(text)) return std::string(label) + " is outside -32768..32767: '" + text + "'";
-    return {};
-}
-
-}  // namespace
 
 bool parse_whole_number(const std::string& text, uint64_t& value) {
     if (text.empty()) return false;
@@ -33,16 +22,25 @@ bool parse_whole_number(const std::string& text, uint64_t& value) {
     return true;
 }
 
-std::string check_number_settings(const BattleSettings& settings) {
-    for (auto [label, text] : {std::pair{"Starting Ammo", &settings.starting_ammo},
-                               std::pair{"Maximum Damage", &settings.max_damage},
-                               std::pair{"Starting Fuel", &settings.starting_fuel}}) {
-        std::string problem = check_number_setting(label, *text);
-        if (!problem.empty()) return problem;
+std::string check_number_settings(const BattleSettings& settings) { return number_settings_problem(settings); }
+
+void use_setup_screen_map(BattleSettings& settings, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::string first;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        const std::string name = it->path().filename().string();
+        // The setup screen lists neither hidden files nor folders.
+        const bool is_map = name.size() > 4 && name[0] != '.' &&
+                            iequals_ascii(std::string_view(name).substr(name.size() - 4), ".map");
+        if (!is_map || !it->is_regular_file(ignored)) continue;
+        const std::string lower = to_lower_ascii(name), first_lower = to_lower_ascii(first);
+        if (first.empty() || lower < first_lower || (lower == first_lower && name < first)) first = name;
     }
-    if (settings.max_damage.size() > kMaxDamageCharacters)
-        return "Maximum Damage holds at most 2 characters, got '" + settings.max_damage + "'";
-    return {};
+    if (first.empty()) use_default_map(settings, folder);
+    else settings.map_file = first;
 }
 
 void use_default_map(BattleSettings& settings, const std::string& folder) {

@@ -31,10 +31,11 @@ const char kTournamentUsage[] =
     "N files in name order, each battle's winners to the back of the queue, until a group holds one name.\n"
     "  --dir DIR            working folder (default: the current directory)\n"
     "  --size N             units in each battle, 2..10 (default 2)\n"
-    "  --map FILE           battle map (default: default.dat of the working folder, else the built-in one)\n"
-    "  --ammo TEXT          Starting Ammo text      (default \"30\")\n"
-    "  --damage TEXT        Maximum Damage text     (default \"10\", at most 2 characters)\n"
-    "  --fuel TEXT          Starting Fuel text      (default \"2500\")\n"
+    "  --map FILE           battle map (default: as the window's setup screen starts, the folder's first\n"
+    "                       *.map in name order, else its default.dat, else the built-in one)\n"
+    "  --ammo N             Starting Ammo, a whole number 1..32767 (default 30)\n"
+    "  --damage N           Maximum Damage, a whole number 1..99 (default 10)\n"
+    "  --fuel N             Starting Fuel, a whole number 1..32767 (default 2500)\n"
     "  --snapshot           \"Save Map Snapshot to Summary\" on\n"
     "  --seed N             seed of the tournament; battle k plays from a seed made of N and k\n"
     "  --summary-file NAME  file of the folder the battle summaries are appended to (default \"contest.txt\")\n"
@@ -68,9 +69,9 @@ int parse_options(const Args& args, Options& o) {
     app.add_option("--dir", o.folder)->type_name("DIR")->check(file_name_of("--dir"));
     add_whole_number(app, "--size", o.group_size, kGroupSize);
     app.add_option("--map", o.settings.map_file)->type_name("FILE")->check(file_name_of("--map"));
-    app.add_option("--ammo", o.settings.starting_ammo)->type_name("TEXT");
-    app.add_option("--damage", o.settings.max_damage)->type_name("TEXT");
-    app.add_option("--fuel", o.settings.starting_fuel)->type_name("TEXT");
+    app.add_option("--ammo", o.settings.starting_ammo)->type_name("N");
+    app.add_option("--damage", o.settings.max_damage)->type_name("N");
+    app.add_option("--fuel", o.settings.starting_fuel)->type_name("N");
     app.add_flag("--snapshot", o.settings.save_snapshot);
     add_whole_number(app, "--seed", o.seed, kAnySeed);
     app.add_option("--summary-file", o.settings.tournament_file)->type_name("NAME")->check(file_name_of("--summary-file"));
@@ -189,7 +190,7 @@ int run_tournament_command(const Args& args) {
     Options o;
     int parsed = parse_options(args, o);
     if (parsed >= 0) return parsed;
-    if (!o.map_given) use_default_map(o.settings, o.folder);
+    if (!o.map_given) use_setup_screen_map(o.settings, o.folder);
     if (std::string problem = make_replay_folder(o.replay_folder); !problem.empty()) return report_failure("tournament", problem);
 
     std::unique_ptr<KnockOut> ko = start_tournament(o);

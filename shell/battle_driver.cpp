@@ -41,8 +41,11 @@ void BattleDriver::step() {
     if (paused_ && !step_requested_ && pass_is_next(*run_)) return;  // set_paused or a step wakes it
     step_clock_.start();
     BattleStep done;
+    int cells = 0;
+    const int paced_ms = paced_ms_();
     try {
         done = step_battle(*run_);
+        while (done == BattleStep::MapCell && more_cells_fit(++cells, paced_ms)) done = step_battle(*run_);
     } catch (const std::exception& e) {
         run_.reset();
         emit failed(QString::fromLocal8Bit(e.what()));
@@ -58,8 +61,15 @@ void BattleDriver::step() {
         step_requested_ = false;
         emit pass_played();
     }
-    const bool paced = done == BattleStep::Pass || done == BattleStep::MapCell;
-    schedule(paced ? paced_ms_() - static_cast<int>(step_clock_.elapsed()) : 0);
+    const int paced_total = done == BattleStep::Pass ? paced_ms : done == BattleStep::MapCell ? cells * paced_ms : 0;
+    schedule(paced_total - static_cast<int>(step_clock_.elapsed()));
+}
+
+// The map load lays as many cells in one tick as fit a frame, in paced time and in real time: the
+// load keeps its pace at the standard speed, and a fast speed is not held up by a redraw per cell.
+bool BattleDriver::more_cells_fit(int laid, int paced_ms) const {
+    constexpr int kFrameMs = 15;
+    return run_->phase == BattleRun::Phase::MapCells && laid * paced_ms < kFrameMs && step_clock_.elapsed() < kFrameMs;
 }
 
 }  // namespace cybrawl::shell

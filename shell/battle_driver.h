@@ -40,6 +40,7 @@ signals:
 private:
     void step();
     void schedule(int ms);
+    bool more_cells_fit(int laid, int paced_ms) const;
 
     Battle& b_;
     std::function<int()> paced_ms_;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+
 #include "shell/battle_picture.h"
 
 namespace cybrawl::shell {
@@ -13,9 +15,10 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     setAutoFillBackground(true);
     picture_ = new BattlePicture(this);
     cancel_ = new QPushButton("Cancel Battle", this);
-    cancel_->setFocusPolicy(Qt::NoFocus);  // keys belong to the battle picture
+    // Keys belong to the battle picture (Space pauses, Esc cancels); Tab reaches the controls, and a
+    // click leaves the keys with the picture.
+    cancel_->setFocusPolicy(Qt::TabFocus);
 
-    // Keys stay with the battle picture: Space pauses, Esc cancels.
     pause_panel_ = new QWidget(this);
     auto* pause_row = new QHBoxLayout(pause_panel_);
     pause_row->setContentsMargins(0, 0, 0, 0);
@@ -27,9 +30,10 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     debug_watch_->setObjectName("battle_debug_watch_button");
     pass_ = new QLabel(pause_panel_);
     pass_->setObjectName("pass_label");
-    pass_->setMinimumWidth(110);
+    // Wide enough for the passes of the longest battle, so the count never runs into "Speed:".
+    pass_->setFixedWidth(pass_->fontMetrics().horizontalAdvance("Click: 0000000") + 8);
     for (QPushButton* button : {pause_, step_, debug_watch_}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         pause_row->addWidget(button);
     }
     pause_row->addWidget(pass_);
@@ -46,8 +50,8 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
     speed_->setValue(0);
     speed_->setPageStep(1);
     speed_->setTickPosition(QSlider::TicksBelow);
-    speed_->setFocusPolicy(Qt::NoFocus);
-    speed_->setMinimumWidth(160);
+    speed_->setFocusPolicy(Qt::TabFocus);
+    speed_->setObjectName("speed_slider");
     row->addWidget(speed_);
     row->addWidget(new QLabel("Fastest", speed_panel_));
     connect(cancel_, &QPushButton::clicked, this, &BattleModeScreen::cancel_requested);
@@ -59,9 +63,20 @@ BattleModeScreen::BattleModeScreen(QWidget* parent) : QGroupBox("Battle Mode", p
 }
 
 void BattleModeScreen::show_paused(bool paused) {
+    paused_ = paused;
     pause_->setText(paused ? "Resume" : "Pause");
-    step_->setEnabled(paused);
+    pause_->setEnabled(!over_);
+    step_->setEnabled(paused && !over_);
     debug_watch_->setEnabled(paused);
+}
+
+void BattleModeScreen::show_battle_over(bool over) {
+    over_ = over;
+    show_paused(paused_);
+}
+
+void BattleModeScreen::show_tournament_progress(const QString& progress) {
+    setTitle(progress.isEmpty() ? QString("Battle Mode") : "Battle Mode  -  " + progress);
 }
 
 void BattleModeScreen::show_pass(const std::string& passes) {
@@ -83,7 +98,17 @@ void BattleModeScreen::place_controls() {
     const QSize pause = pause_panel_->sizeHint();
     pause_panel_->setGeometry(picture.left() + cancel.width() + 16, top + (cancel.height() - pause.height()) / 2,
                               pause.width(), pause.height());
-    const QSize speed = speed_panel_->sizeHint();
+    // Right-aligned under the picture; in a narrow window the slider gives up width rather than run
+    // over the pass count.
+    constexpr int kSliderWidth = 160;
+    constexpr int kNarrowestSlider = 60;
+    speed_->setMinimumWidth(kSliderWidth);
+    QSize speed = speed_panel_->sizeHint();
+    const int room = picture.right() - (pause_panel_->geometry().right() + 16);
+    if (speed.width() > room) {
+        speed_->setMinimumWidth(std::max(kNarrowestSlider, kSliderWidth - (speed.width() - room)));
+        speed = speed_panel_->sizeHint();
+    }
     speed_panel_->setGeometry(picture.right() - speed.width(), top + (cancel.height() - speed.height()) / 2,
                               speed.width(), speed.height());
 }

@@ -29,6 +29,10 @@ public:
     QPushButton* debug_watch_button() const { return debug_watch_; }
     QLabel* pass_label() const { return pass_; }
     void show_paused(bool paused);
+    // A battle that has ended can be neither paused nor stepped.
+    void show_battle_over(bool over);
+    // "Tournament battle 3 of 7" in the screen's title; "" for a battle of its own.
+    void show_tournament_progress(const QString& progress);
     // The turn loop's click label ("Click: " and the passes played).
     void show_pass(const std::string& click_label);
     static constexpr const char* kNoPassesYet = "Click: 0";
@@ -60,6 +64,8 @@ private:
     QLabel* pass_ = nullptr;
     QWidget* speed_panel_ = nullptr;
     QSlider* speed_ = nullptr;
+    bool paused_ = false;
+    bool over_ = false;
 };
 
 }  // namespace cybrawl::shell

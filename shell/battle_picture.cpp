@@ -1,6 +1,6 @@
 #include "shell/battle_picture.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,36 +55,51 @@ BattlePicture::BattlePicture(QWidget* parent) : QWidget(parent) {
         name_labels_[slot] = label;
     }
 
+    create_debug_panel();
+
+    summary_button_ = new QPushButton("Battle Complete Click here to see Summary", this);
+    summary_button_->setAutoDefault(true);
+    summary_button_->hide();
+}
+
+// The debug display is one line laid over the top wall, where no unit ever stands, so it hides no
+// unit; each value takes the room it needs, so a long command shows whole.
+void BattlePicture::create_debug_panel() {
     debug_panel_ = new QWidget(this);
     debug_panel_->setObjectName("debug_panel");
-    // The player drags the panel off the units it covers; it stays there for the run.
+    // The player drags the panel elsewhere if it is in the way; it stays there for the run.
     debug_panel_->setCursor(Qt::OpenHandCursor);
     debug_panel_->installEventFilter(this);
     debug_panel_->setAutoFillBackground(true);
     QPalette panel_palette = debug_panel_->palette();
-    // See-through enough that a unit under the panel stays visible.
-    panel_palette.setColor(QPalette::Window, QColor(0, 0, 0, 130));
+    // See-through enough that the wall under the panel stays visible.
+    panel_palette.setColor(QPalette::Window, QColor(0, 0, 0, 150));
     debug_panel_->setPalette(panel_palette);
-    auto* grid = new QGridLayout(debug_panel_);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(1);
+    auto* row = new QHBoxLayout(debug_panel_);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->setSpacing(4);
     QFont debug_font = font();
     debug_font.setPointSizeF(7.5);
     debug_panel_->setFont(debug_font);
-    grid->addWidget(make_overlay_label(debug_panel_, "Debug Data"), 0, 0, 1, 2);
+    row->addWidget(make_overlay_label(debug_panel_, "Debug Data:"));
     const char* captions[] = {"Routine", "Command", "Random", "Shield", "Scan"};
-    for (int row = 0; row < 5; ++row) {
-        grid->addWidget(make_overlay_label(debug_panel_, captions[row]), row + 1, 0);
-        debug_values_[row] = make_overlay_label(debug_panel_);
-        debug_values_[row]->setMinimumWidth(160);
-        grid->addWidget(debug_values_[row], row + 1, 1);
+    for (int value = 0; value < 5; ++value) {
+        row->addSpacing(10);
+        QLabel* caption = make_overlay_label(debug_panel_, captions[value]);
+        caption->setStyleSheet("color: #c8c8c8; background: transparent;");
+        row->addWidget(caption);
+        debug_values_[value] = make_overlay_label(debug_panel_);
+        debug_values_[value]->setMinimumWidth(value == 1 ? 120 : 24);
+        row->addWidget(debug_values_[value]);
     }
-    debug_panel_->move(4, 4);
     debug_panel_->hide();
+}
 
-    summary_button_ = new QPushButton("Battle Complete Click here to see Summary", this);
-    summary_button_->hide();
+// Centred on the top wall's row of cells unless the player has moved it.
+void BattlePicture::place_debug_panel_at_home() {
+    debug_panel_->adjustSize();
+    const int row_height = height() / kMapRows;
+    debug_panel_->move(std::max(0, row_height), std::max(0, (row_height - debug_panel_->height()) / 2));
 }
 
 void BattlePicture::set_scale(double width, double height) {
@@ -93,6 +108,7 @@ void BattlePicture::set_scale(double width, double height) {
 }
 
 void BattlePicture::prepare_canvas() {
+    forget_name_labels();
     const QSize target = size().expandedTo(QSize(1, 1));
     if (canvas_.size() == target) return;
     QImage fresh(target, QImage::Format_ARGB32_Premultiplied);
@@ -164,12 +180,15 @@ void BattlePicture::repaint_now() { repaint(); }
 
 void BattlePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (shown_.isNull()) {
-        painter.fillRect(rect(), Qt::black);
-        return;
-    }
-    if (shown_.size() == size()) painter.drawImage(0, 0, shown_);
+    if (shown_.isNull()) painter.fillRect(rect(), Qt::black);
+    else if (shown_.size() == size()) painter.drawImage(0, 0, shown_);
     else painter.drawImage(rect(), shown_);
+    // Keys go to the picture (Space pauses, Esc cancels): a frame says when it has them.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 bool BattlePicture::eventFilter(QObject* watched, QEvent* event) {
@@ -209,12 +228,20 @@ void BattlePicture::resizeEvent(QResizeEvent*) {
     if (panel_place_) {
         const QPointF place = *panel_place_;
         place_debug_panel(QPoint(int(place.x() * width()), int(place.y() * height())));
+    } else {
+        place_debug_panel_at_home();
     }
     centre_summary_button();
     for (int slot = 1; slot <= kMaxUnits; ++slot) move_name_label(slot);
 }
 
 void BattlePicture::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && summary_button_->isVisible()) {
+        summary_button_->click();
+        event->accept();
+        return;
+    }
     if (on_key) on_key(key_code_of(event), !event->text().isEmpty());
     event->accept();
 }
@@ -224,16 +251,33 @@ void BattlePicture::place_name_label(int slot, double left, double top, std::str
     label->setText(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
     label->adjustSize();
     name_places_[slot] = QPointF(left / scale_w_, top / scale_h_);
+    name_placed_[slot] = true;
     move_name_label(slot);
+    label->setVisible(name_wanted_[slot]);
 }
 
-// The canvas is shown stretched over the widget, so a label follows the widget's size.
+// The canvas is shown stretched over the widget, so a label follows the widget's size; a unit at
+// the right edge keeps its whole name inside the picture.
 void BattlePicture::move_name_label(int slot) {
     const QPointF place = name_places_[slot];
-    name_labels_[slot]->move(QPointF(place.x() * width(), place.y() * height()).toPoint());
+    QLabel* label = name_labels_[slot];
+    QPoint at = QPointF(place.x() * width(), place.y() * height()).toPoint();
+    at.setX(std::max(0, std::min(at.x(), width() - label->width())));
+    label->move(at);
 }
 
-void BattlePicture::show_name_label(int slot, bool visible) { name_labels_[slot]->setVisible(visible); }
+void BattlePicture::show_name_label(int slot, bool visible) {
+    name_wanted_[slot] = visible;
+    name_labels_[slot]->setVisible(visible && name_placed_[slot]);
+}
+
+void BattlePicture::forget_name_labels() {
+    for (int slot = 1; slot <= kMaxUnits; ++slot) {
+        name_placed_[slot] = false;
+        name_labels_[slot]->clear();
+        name_labels_[slot]->hide();
+    }
+}
 
 void BattlePicture::show_debug_labels(bool visible) {
     if (visible && hidden_values_pending_) {
@@ -244,7 +288,8 @@ void BattlePicture::show_debug_labels(bool visible) {
         hidden_values_[0].clear();
         hidden_values_pending_ = false;
     }
-    debug_panel_->adjustSize();
+    if (panel_place_) debug_panel_->adjustSize();
+    else place_debug_panel_at_home();
     debug_panel_->setVisible(visible);
 }
 
@@ -268,6 +313,8 @@ void BattlePicture::update_debug_display(const DebugDisplayValues& values) {
     debug_values_[2]->setText(text(values.random));
     debug_values_[3]->setText(text(values.shield));
     debug_values_[4]->setText(text(values.scan));
+    // Grows with a longer command; the layout only asks when the size hint changed.
+    if (debug_panel_->sizeHint().width() > debug_panel_->width()) debug_panel_->adjustSize();
 }
 
 QString BattlePicture::debug_value(int row) const { return debug_values_[row]->text(); }
@@ -275,7 +322,10 @@ QString BattlePicture::debug_value(int row) const { return debug_values_[row]->t
 void BattlePicture::show_summary_button(bool visible) {
     centre_summary_button();
     summary_button_->setVisible(visible);
-    if (visible) summary_button_->raise();
+    if (!visible) return;
+    summary_button_->raise();
+    // Enter presses it, wherever the keys were.
+    summary_button_->setFocus();
 }
 
 void BattlePicture::centre_summary_button() {

@@ -45,7 +45,8 @@ public:
     const QImage& canvas() const { return canvas_; }
     const QImage& shown() const { return shown_; }
 
-    // Labels on the picture; slots 1..10.
+    // Labels on the picture; slots 1..10. A label shows only once this battle has placed it, so a
+    // new battle never shows the last one's names where its units stood.
     void place_name_label(int slot, double left, double top, std::string_view caption);
     void show_name_label(int slot, bool visible);
     QLabel* name_label(int slot) const { return name_labels_[slot]; }
@@ -73,7 +74,10 @@ private:
     QPointF pixel_point(double x, double y) const;
     void centre_summary_button();
     void move_name_label(int slot);
+    void create_debug_panel();
     void place_debug_panel(QPoint top_left);
+    void place_debug_panel_at_home();
+    void forget_name_labels();
 
     double scale_w_ = 9295;
     double scale_h_ = 6500;
@@ -82,6 +86,8 @@ private:
     std::array<QLabel*, kMaxUnits + 1> name_labels_{};
     // Where each name label sits, as a fraction of the picture, so a resized picture moves it.
     std::array<QPointF, kMaxUnits + 1> name_places_{};
+    std::array<bool, kMaxUnits + 1> name_placed_{};
+    std::array<bool, kMaxUnits + 1> name_wanted_{};
     QWidget* debug_panel_ = nullptr;
     std::optional<QPointF> panel_place_;  // set once the player has dragged the panel
     QPoint drag_offset_;

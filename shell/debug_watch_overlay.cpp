@@ -21,10 +21,15 @@ void DebugWatchOverlay::set_text_geometry(const QRect& rect) {
     place_controls();
 }
 
-void DebugWatchOverlay::show_trace(const std::string& trace) {
+void DebugWatchOverlay::show_trace(const std::string& trace, const QString& watched_unit) {
     QString shown = latin1_text(trace);
     shown.replace("\r\n", "\n");
     text_->setPlainText(shown);
+    const QString unit = watched_unit.trimmed().isEmpty() ? QString("the watched unit") : "unit " + watched_unit.trimmed();
+    text_->setPlaceholderText(
+        "Nothing was traced. The Debug Watch shows what " + unit +
+        " (\"Debug Display On for Unit # >\" on the setup screen) does, once its program has a line "
+        "\"debug on\". Add that line to the program, save it and play the battle again.");
 }
 
 void DebugWatchOverlay::resizeEvent(QResizeEvent*) { place_controls(); }

@@ -16,7 +16,8 @@ public:
     explicit DebugWatchOverlay(QWidget* parent = nullptr);
 
     void set_text_geometry(const QRect& rect);
-    void show_trace(const std::string& trace);
+    // An empty trace shows why it is empty: only a program with a "debug on" line is traced.
+    void show_trace(const std::string& trace, const QString& watched_unit = {});
 
     QPlainTextEdit* text() const { return text_; }
     QPushButton* print_button() const { return print_; }

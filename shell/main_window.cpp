@@ -212,6 +212,8 @@ void MainWindow::connect_battle_driver() {
         battle_ended(BattleOutcome{});
     });
     connect(tournament_play_, &TournamentPlay::ended, this, &MainWindow::tournament_ended);
+    connect(tournament_play_, &TournamentPlay::battle_starting, battle_mode_,
+            [this](int battle, int of) { battle_mode_->show_tournament_progress(tournament_progress(battle, of)); });
 }
 
 // Each screen says what its controls asked for; the window decides where that leads.
@@ -231,7 +233,10 @@ void MainWindow::connect_setup_screen() {
     connect(setup_, &SetupScreen::map_editor_requested, this, &MainWindow::open_map_editor);
     connect(setup_, &SetupScreen::replays_requested, this, &MainWindow::show_replay_viewer);
     connect(replay_viewer_, &ReplayViewer::close_requested, this, &MainWindow::enter_setup);
-    connect(setup_, &SetupScreen::tournament_requested, this, [this] { show_overlay(tournament_); });
+    connect(setup_, &SetupScreen::tournament_requested, this, [this] {
+        tournament_->show_map(setup_->map_box()->text());
+        show_overlay(tournament_);
+    });
     connect(setup_, &SetupScreen::ladder_requested, this, [this] { show_overlay(ladder_); });
     connect(setup_, &SetupScreen::help_requested, this, [this] { show_overlay(help_); });
     connect(setup_, &SetupScreen::exit_requested, this, &QWidget::close);
@@ -253,7 +258,7 @@ void MainWindow::connect_battle_mode_screen() {
 }
 
 void MainWindow::connect_summary_screen() {
-    connect(summary_, &SummaryScreen::close_requested, this, [this] { show_main_screen(setup_); });
+    connect(summary_, &SummaryScreen::close_requested, this, &MainWindow::enter_setup);
     connect(summary_, &SummaryScreen::save_requested, this, &MainWindow::save_summary_clicked);
     connect(summary_, &SummaryScreen::print_requested, this,
             [this] { printing_.print_text(TextPrintout::BattleSummary, b_.summary_text); });
@@ -354,7 +359,8 @@ void MainWindow::show_main_screen(QWidget* screen) {
 }
 
 void MainWindow::show_overlay(QWidget* overlay) {
-    if (overlay == debug_watch_) debug_watch_->show_trace(b_.debug_watch);
+    if (overlay == debug_watch_)
+        debug_watch_->show_trace(b_.debug_watch, QString::fromLatin1(b_.settings.debug_unit.c_str()));
     overlay->show();
     overlay->raise();
     // Keys typed while the map loads belong to the load screen, not to the hidden battle picture.
@@ -424,8 +430,10 @@ void MainWindow::save_summary_clicked() {
 void MainWindow::start_battle_clicked() {
     // A battle whose load was cancelled may still be running out its cells.
     if (battle_active_) return;
+    const QString problem = setup_->start_problem();
+    setup_->show_start_note(problem);
+    if (!problem.isEmpty()) return;
     battle_active_ = true;
-    setup_->show_start_note({});
     // Each battle starts afresh with a seed of its own, so the copied command plays it again.
     const uint64_t seed = QRandomGenerator::system()->generate64();
     prepare_fresh_battle(b_, b_.battle_list, seed);

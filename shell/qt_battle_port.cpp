@@ -89,6 +89,7 @@ void QtBattlePort::update_debug_display(const DebugDisplayValues& values) {
 
 void QtBattlePort::show_summary_button(bool visible) {
     window_.battle_mode_screen()->picture()->show_summary_button(visible);
+    window_.battle_mode_screen()->show_battle_over(visible);
 }
 
 void QtBattlePort::show_screen(Screen screen) {

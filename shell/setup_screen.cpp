@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
+#include "battle/number_settings.h"
 #include "shell/file_name_list.h"
 #include "shell/option_files.h"
 #include "shell/value_field.h"
@@ -160,9 +161,10 @@ void SetupScreen::create_value_fields(QGridLayout* grid) {
         values->addWidget(bar, row * 2 + 1, 1);
         return new ValueField(box, bar, range, initial, this);
     };
-    ammo_ = add_value(0, "Starting Ammo", {0, 32767, 1, 10}, "30");
-    damage_ = add_value(1, "Maximum Damage", {0, 99, 1, 10}, "10");
-    fuel_ = add_value(2, "Starting Fuel", {0, 32767, 25, 100}, "2500");
+    const auto most = [](NumberSetting setting) { return number_rule(setting).most; };
+    ammo_ = add_value(0, "Starting Ammo", {0, most(NumberSetting::StartingAmmo), 1, 10}, "30");
+    damage_ = add_value(1, "Maximum Damage", {0, most(NumberSetting::MaximumDamage), 1, 10}, "10");
+    fuel_ = add_value(2, "Starting Fuel", {0, most(NumberSetting::StartingFuel), 25, 100}, "2500");
     damage_->limit_to_two_characters([this](const QString& text) {
         if (show_message) show_message(text);
     });
@@ -281,6 +283,12 @@ bool SetupScreen::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+QString SetupScreen::start_problem() const {
+    std::string problem = number_settings_problem(b_.settings);
+    if (problem.empty()) problem = battle_list_problem(b_.battle_list);
+    return QString::fromLatin1(problem.data(), static_cast<qsizetype>(problem.size()));
 }
 
 void SetupScreen::show_start_note(const QString& note) {

@@ -77,6 +77,9 @@ public:
 
     // The note beside "Start Battle Simulation!" when a value kept the battle from starting.
     void show_start_note(const QString& note);
+    // Why the battle list or the three numbers cannot start a battle ("" when they can); the
+    // command line refuses the same with the same words.
+    QString start_problem() const;
     QLabel* start_note() const { return start_note_; }
 
 signals:

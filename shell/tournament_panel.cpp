@@ -23,7 +23,18 @@ TournamentPanel::TournamentPanel(QWidget* parent) : QGroupBox("Tournament Mode",
     column->setSpacing(8);
     column->addLayout(create_summary_file_row());
     column->addLayout(create_group_size_row());
+    map_ = new QLabel(this);
+    map_->setObjectName("tournament_map_label");
+    column->addWidget(map_);
     column->addLayout(create_button_row());
+    result_ = new QLabel(this);
+    result_->setObjectName("tournament_result_label");
+    QFont bold = result_->font();
+    bold.setBold(true);
+    result_->setFont(bold);
+    result_->setWordWrap(true);
+    result_->hide();
+    column->addWidget(result_);
     create_summary_text();
     column->addWidget(summary_caption_);
     column->addWidget(summary_, 1);
@@ -109,6 +120,17 @@ void TournamentPanel::show_summary(const std::string& text) {
     shown.replace("\r\n", "\n");
     summary_->setPlainText(shown);
     summary_->moveCursor(QTextCursor::End);
+}
+
+void TournamentPanel::show_map(const QString& map_box_text) {
+    const QString name = map_box_text.trimmed();
+    map_->setText("Battle Map:  " + (name.isEmpty() ? QString("default.dat (built in)") : name) +
+                  "   (the map chosen on the setup screen)");
+}
+
+void TournamentPanel::show_result(const QString& result) {
+    result_->setText(result);
+    result_->setVisible(!result.isEmpty());
 }
 
 int TournamentPanel::group_size() const { return size_bar_->value(); }

@@ -22,6 +22,10 @@ public:
     explicit TournamentPanel(QWidget* parent = nullptr);
 
     void show_summary(const std::string& text);
+    // The map the battles are played on: the setup screen's map box ("" is the built-in map).
+    void show_map(const QString& map_box_text);
+    // How the last tournament ended: its champions, or that it was cancelled ("" hides it).
+    void show_result(const QString& result);
     int group_size() const;
     // The seed typed in the seed box; the program's fixed seed when the box is empty.
     uint64_t seed() const;
@@ -34,6 +38,8 @@ public:
     QLabel* size_label() const { return size_label_; }
     QLineEdit* seed_box() const { return seed_; }
     QPushButton* start_button() const { return start_; }
+    QLabel* map_label() const { return map_; }
+    QLabel* result_label() const { return result_; }
     QPlainTextEdit* summary_text() const { return summary_; }
 
 signals:
@@ -59,6 +65,8 @@ private:
     QLineEdit* seed_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* summary_caption_ = nullptr;
+    QLabel* map_ = nullptr;
+    QLabel* result_ = nullptr;
     QPlainTextEdit* summary_ = nullptr;
 };
 

@@ -1,12 +1,15 @@
 #include "shell/tournament_play.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "base/calendar_time.h"
 #include "battle/headless_battle.h"
+#include "battle/number_settings.h"
 #include "contest/tournament.h"
 #include "shell/battle_driver.h"
+#include "shell/battle_mode_screen.h"
 #include "shell/main_window.h"
 #include "shell/setup_screen.h"
 #include "shell/tournament_panel.h"
@@ -17,7 +20,41 @@ namespace {
 
 QString text_of(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Between the summaries of one tournament and the next in the panel (and its printout).
+const std::string kTournamentSeparator = "\r\n" + std::string(64, '=') + "\r\n\r\n";
+
+// The line that closes a tournament's summaries: its champions, as cybrawl-cli tournament prints
+// them, or why it ended early.
+// `last_battle` is the last one taken back, the one a cancel or a failure ended in.
+std::string closing_lines(KnockOutEnd end, const std::vector<std::string>& champions, int last_battle, int expected) {
+    std::string lines;
+    switch (end) {
+    case KnockOutEnd::Complete:
+        for (const std::string& champion : champions) lines += "Champion: " + champion + "\r\n";
+        break;
+    case KnockOutEnd::Cancelled:
+        lines = "Tournament cancelled during battle " + std::to_string(last_battle) + " of " +
+                std::to_string(expected) + "\r\n";
+        break;
+    case KnockOutEnd::BattleNotPlayed:
+        lines = "Tournament stopped: battle " + std::to_string(last_battle) + " could not be played\r\n";
+        break;
+    case KnockOutEnd::QueueFull: lines = std::string(kQueueFullMessage) + "\r\n"; break;
+    case KnockOutEnd::Running: break;
+    }
+    return lines;
+}
+
 }  // namespace
+
+int expected_battle_count(const KnockOut& ko) {
+    const int waiting = (ko.next_winner_slot - ko.read_position) + (ko.battles_planned - ko.battles_recorded);
+    return ko.battles_planned + queue_entries_needed(waiting, ko.group_size) - waiting;
+}
+
+QString tournament_progress(int battle, int of) {
+    return QString("Tournament battle %1 of %2").arg(battle).arg(of);
+}
 
 TournamentPlay::TournamentPlay(Battle& b, SetupScreen& setup, BattleDriver& driver, QObject* parent)
     : QObject(parent), b_(b), setup_(setup), driver_(driver) {}
@@ -26,6 +63,9 @@ TournamentPlay::~TournamentPlay() = default;
 
 void TournamentPlay::start(std::unique_ptr<KnockOut> ko) {
     ko_ = std::move(ko);
+    champions_.clear();
+    battles_played_ = 0;
+    battles_expected_ = expected_battle_count(*ko_);
     play_next();
 }
 
@@ -33,10 +73,15 @@ void TournamentPlay::play_next() {
     current_ = plan_next_battle(*ko_);
     if (!current_) {
         const KnockOutEnd end = ko_->end;
+        champions_ = ko_->last_winners;
+        battles_played_ = ko_->battles_recorded;
         ko_.reset();
         emit ended(end);
         return;
     }
+    battles_played_ = ko_->battles_recorded;
+    battles_expected_ = expected_battle_count(*ko_);
+    emit battle_starting(current_->number, battles_expected_);
     prepare_tournament_battle(b_, current_->entries, current_->seed);
     setup_.show_battle_list();
     driver_.start();
@@ -63,14 +108,15 @@ void MainWindow::start_tournament_clicked() {
     setup_->clear_battle_list();
     tournament_->hide();
 
-    QString refusal;
-    AiFileList files = list_ai_files(b_.working_folder);
+    // The battles would refuse the numbers one by one; the tournament refuses them at once.
+    QString refusal = text_of(number_settings_problem(b_.settings));
     auto ko = std::make_unique<KnockOut>();  // 2000 names: too large for the stack
-    if (!files.ok) {
-        refusal = QString::fromStdString(files.error);
-    } else {
-        KnockOutStart start = start_knock_out(*ko, files.names, tournament_->group_size(), tournament_->seed());
-        if (start.status != KnockOutStartStatus::Ready) refusal = QString::fromStdString(start.message);
+    if (refusal.isEmpty()) {
+        AiFileList files = list_ai_files(b_.working_folder);
+        KnockOutStart start;
+        if (files.ok) start = start_knock_out(*ko, files.names, tournament_->group_size(), tournament_->seed());
+        if (!files.ok) refusal = QString::fromStdString(files.error);
+        else if (start.status != KnockOutStartStatus::Ready) refusal = QString::fromStdString(start.message);
     }
     if (refusal.isEmpty()) {
         const std::string error = write_contest_header(b_.working_folder, calendar_now());
@@ -81,6 +127,7 @@ void MainWindow::start_tournament_clicked() {
         show_tournament_summary();
         return;
     }
+    if (!b_.tournament_summary_text.empty()) b_.tournament_summary_text += kTournamentSeparator;
     battle_active_ = true;
     battle_seed_.reset();  // the summary shown next is a tournament battle's
     tournament_play_->start(std::move(ko));
@@ -93,14 +140,22 @@ void MainWindow::tournament_ended(KnockOutEnd end) {
         emit battle_finished();
         return;
     }
+    battle_mode_->show_tournament_progress({});
+    const TournamentPlay& play = *tournament_play_;
+    const std::string closing = closing_lines(end, play.champions(), play.battles_played(), play.battles_expected());
+    b_.tournament_summary_text += closing;
     if (end == KnockOutEnd::QueueFull) show_message(text_of(kQueueFullMessage));
-    show_message(text_of(kTournamentComplete));
+    show_message(end == KnockOutEnd::Cancelled ? QString("Tournament was Cancelled") : text_of(kTournamentComplete));
     show_tournament_summary();
+    QString result = text_of(closing).trimmed();
+    result.replace("\r\n", ",  ");
+    tournament_->show_result(result);
     emit battle_finished();
 }
 
 void MainWindow::show_tournament_summary() {
     enter_setup();
+    tournament_->show_map(setup_->map_box()->text());
     tournament_->show_summary(b_.tournament_summary_text);
     show_overlay(tournament_);
     layout_screens();  // a resize during the battles is applied now

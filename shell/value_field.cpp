@@ -2,16 +2,42 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QValidator>
 
 #include "base/numbers.h"
 
 namespace cybrawl::shell {
+
+namespace {
+
+// Typing keeps the box to digits up to the scroll bar's maximum, so the box shows the number the
+// battle will use: no sign, letter or exponent the battle would read differently.
+class WholeNumberValidator : public QValidator {
+public:
+    WholeNumberValidator(int most, QObject* parent) : QValidator(parent), most_(most) {}
+    State validate(QString& input, int&) const override {
+        if (input.isEmpty()) return Intermediate;
+        qint64 value = 0;
+        for (QChar c : input) {
+            if (c < QChar('0') || c > QChar('9')) return Invalid;
+            value = value * 10 + (c.unicode() - '0');
+            if (value > most_) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int most_;
+};
+
+}  // namespace
 
 ValueField::ValueField(QLineEdit* box, QScrollBar* bar, Range range, const QString& initial, QObject* parent)
     : QObject(parent), box_(box), bar_(bar), accepted_(initial) {
     bar_->setRange(range.minimum, range.maximum);
     bar_->setSingleStep(range.small_step);
     bar_->setPageStep(range.large_step);
+    box_->setValidator(new WholeNumberValidator(range.maximum, box_));
     box_->setText(initial);
     bar_->setValue(static_cast<int>(round_half_even(numeric_prefix(initial.toStdString()))));
     connect(box_, &QLineEdit::textChanged, this, &ValueField::box_changed);

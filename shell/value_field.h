@@ -1,5 +1,6 @@
-// A number typed in a text box with a scroll bar beside it; each follows the other. The battle
-// reads the text, so a text the scroll bar cannot show (a "30" followed by a letter) stays.
+// A number typed in a text box with a scroll bar beside it; each follows the other. Typing takes
+// digits only, up to the scroll bar's maximum; a text set from a file stays as it is, for the start
+// check to name.
 #pragma once
 
 #include <QObject>

@@ -81,6 +81,36 @@ TEST_F(BattleCommandTest, UsageErrorsExitTwoWithOneLine) {
     }
 }
 
+// The setup screen's boxes take whole numbers in their scroll bars' range and its start needs two AI
+// files; the command line refuses the rest in the words the window puts beside "Start".
+TEST_F(BattleCommandTest, RefusesWhatTheSetupScreenRefusesInItsWords) {
+    write_program("A.AI", "; idle\r\n");
+    const struct {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"--fuel -100 A.AI A.AI", "Starting Fuel needs a whole number from 1 to 32767, got '-100'"},
+        {"--damage -1 A.AI A.AI", "Maximum Damage needs a whole number from 1 to 99, got '-1'"},
+        {"--ammo 1e3 A.AI A.AI", "Starting Ammo needs a whole number from 1 to 32767, got '1e3'"},
+        {"--ammo 12abc A.AI A.AI", "Starting Ammo needs a whole number from 1 to 32767, got '12abc'"},
+        {"--fuel 2.5 A.AI A.AI", "Starting Fuel needs a whole number from 1 to 32767, got '2.5'"},
+        {"A.AI", "A battle needs at least 2 AI files in the battle list, got 1"},
+        {"A.AI - -", "A battle needs at least 2 AI files in the battle list, got 1"},
+        {"--tournament A.AI", "A battle needs at least 2 AI files in the battle list, got 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        CliRun r = run("--dir '" + folder.string() + "' " + c.args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("cybrawl-cli battle: ") + c.err + "\n");
+    }
+    // What the boxes take still plays.
+    CliRun played = run("--dir '" + folder.string() + "' --fuel 0010 --damage 99 --ammo 32767 A.AI - A.AI");
+    EXPECT_EQ(played.exit_code, 0) << played.err;
+    EXPECT_NE(played.out.find("Starting Fuel Value:         0010\r\n"), std::string::npos) << played.out;
+}
+
 TEST_F(BattleCommandTest, MalformedCommandLinesExitTwoWithTheUsage) {
     for (const char* args : {"", "- -", "--bogus A.AI", "--map"}) {
         SCOPED_TRACE(args);

@@ -123,10 +123,13 @@ TEST_F(CommandLineTest, HelpIsTheCommandsOwnTextOnStdout) {
 }
 
 TEST_F(CommandLineTest, ValuesReachTheirOptionsAndOperandsStayOperands) {
-    // A value may start with '-'; a negative Starting Ammo is the game's to judge.
+    // A value may start with '-': it reaches its option, which judges it (a negative Starting Ammo is
+    // refused by name, as the setup screen refuses it).
     CliResult dashes = run("battle --ammo -5 --password -x --fuel 3 hunter.ai tank.ai");
-    ASSERT_EQ(dashes.exit_code, 0) << dashes.err;
-    EXPECT_NE(dashes.out.find("Starting Ammo:               -5\r\n"), std::string::npos) << dashes.out;
+    EXPECT_EQ(dashes.exit_code, 2);
+    EXPECT_EQ(dashes.err, "cybrawl-cli battle: Starting Ammo needs a whole number from 1 to 32767, got '-5'\n");
+    CliResult password = run("battle --password -x --fuel 3 hunter.ai tank.ai");
+    ASSERT_EQ(password.exit_code, 0) << password.err;
 
     // The last of a repeated option counts.
     CliResult last_seed = run("battle --seed 1 --seed 9 --fuel 40 hunter.ai wolf.ai");

@@ -138,7 +138,7 @@ TEST_F(LadderCommandTest, RefusesWhatCannotMakeALadder) {
         {"ladder --dir bots --size 11", 2, "--size needs a number of units from 2 to 10, got '11'"},
         {"ladder --dir bots --rounds 0", 2, "--rounds needs a number from 1 to 1000000"},
         {"ladder --dir bots --jobs 0", 2, "--jobs needs a number from 1 to 256"},
-        {"ladder --dir bots --fuel 0", 2, "Starting Fuel must be a non-zero number"},
+        {"ladder --dir bots --fuel 0", 2, "Starting Fuel needs a whole number from 1 to 32767, got '0'"},
         {"ladder --dir bots --frobnicate", 2, "unknown option '--frobnicate'"},
         {"ladder --dir bots bots/hunter.ai", 2, "give either --dir or FILEs, not both"},
         {"ladder --dir bots --size 3", 1, "2 bots loaded; a ladder of battles of 3 needs at least 3"},

@@ -115,6 +115,32 @@ TEST_F(TournamentCommandTest, TheSameSeedGivesTheSameFilesForEveryNumberOfJobs) 
     EXPECT_NE(other_seed.out, run("--size 2 --seed 11").out);
 }
 
+// Without --map a tournament plays on the map the window's setup screen starts with: the folder's
+// first map in name order, letter case ignored; default.dat only when there is no map.
+TEST_F(TournamentCommandTest, WithoutAMapItPlaysWhereTheSetupScreenStarts) {
+    write_program("A.AI", program("Alpha", 0));
+    write_program("B.AI", program("Bravo", 1));
+    const std::string open(cybrawl::kMapRows * cybrawl::kMapColumns, '0');
+    const auto battle_map = [this] {
+        const std::string file = contest();
+        const size_t at = file.find("Battle Map:");
+        return at == std::string::npos ? std::string("<none>") : file.substr(at, file.find("\r\n", at) - at);
+    };
+    ASSERT_EQ(cybrawl::save_map_file((folder / "default.dat").string(), open), "");
+    ASSERT_EQ(run("--fuel 400").exit_code, 0);
+    EXPECT_EQ(battle_map(), "Battle Map:                  default.dat");
+
+    ASSERT_EQ(cybrawl::save_map_file((folder / "zebra.map").string(), open), "");
+    ASSERT_EQ(cybrawl::save_map_file((folder / "Beach.MAP").string(), open), "");
+    ASSERT_EQ(cybrawl::save_map_file((folder / "orchard.map").string(), open), "");
+    fs::create_directory(folder / "a.map");  // a folder, not listed
+    ASSERT_EQ(cybrawl::save_map_file((folder / ".hidden.map").string(), open), "");
+    ASSERT_EQ(run("--fuel 400").exit_code, 0);
+    EXPECT_EQ(battle_map(), "Battle Map:                  Beach.MAP");
+    ASSERT_EQ(run("--fuel 400 --map zebra.map").exit_code, 0);
+    EXPECT_EQ(battle_map(), "Battle Map:                  zebra.map");
+}
+
 TEST_F(TournamentCommandTest, SummariesGoWhereTheyAreAskedAndTheHeaderAlwaysToContestTxt) {
     write_program("A.AI", program("Alpha", 0));
     write_program("B.AI", program("Bravo", 1));

@@ -2,6 +2,8 @@
 // on a refresh, the watched unit's square, and the labels placed in picture units.
 #include <QLabel>
 
+#include <cstdlib>
+
 #include "base/battle_display.h"
 #include "shell/battle_mode_screen.h"
 #include "shell/battle_picture.h"
@@ -20,6 +22,8 @@ private slots:
     void a_picture_fills_exactly_its_cell();
     void missing_pictures_and_squares_paint_colours();
     void name_labels_sit_where_the_engine_puts_them();
+    void a_new_battle_shows_no_label_of_the_last();
+    void a_label_at_the_right_edge_keeps_its_whole_name();
 
 private:
     QPoint centre_of_cell(int column, int row) const;
@@ -102,6 +106,45 @@ void BattlePictureTest::name_labels_sit_where_the_engine_puts_them() {
     QVERIFY2((label->pos() - expected).manhattanLength() <= 1, qPrintable(QString("%1,%2").arg(label->x()).arg(label->y())));
     b->port->show_name_label(4, false);
     QVERIFY(!label->isVisible());
+}
+
+// The battle shows every label as it starts and places each when its unit is drawn: until then the
+// last battle's name must not show where that unit stood.
+void BattlePictureTest::a_new_battle_shows_no_label_of_the_last() {
+    b->port->place_name_label(2, 30 * b->state.cell_w, 20 * b->state.cell_h, "OLD BOT (1,5)");
+    b->port->show_name_label(2, true);
+    QLabel* label = picture->name_label(2);
+    QVERIFY(label->isVisible());
+
+    game->window->show_battle_mode();  // the next battle begins
+    b->port->show_name_label(2, false);
+    b->port->show_name_label(2, true);
+    QVERIFY(!label->isVisible());
+    QCOMPARE(label->text(), QString());
+
+    b->port->place_name_label(2, 5 * b->state.cell_w, 5 * b->state.cell_h, "NEW BOT (2,7)");
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QString("NEW BOT (2,7)"));
+    // A label placed while names are hidden stays hidden.
+    b->port->show_name_label(2, false);
+    b->port->place_name_label(2, 6 * b->state.cell_w, 5 * b->state.cell_h, "NEW BOT (2,8)");
+    QVERIFY(!label->isVisible());
+}
+
+void BattlePictureTest::a_label_at_the_right_edge_keeps_its_whole_name() {
+    const int last_column = cybrawl::kMapColumns - 1;
+    b->port->place_name_label(7, last_column * b->state.cell_w, 10 * b->state.cell_h, "A RATHER LONG UNIT NAME (46,10)");
+    b->port->show_name_label(7, true);
+    QLabel* label = picture->name_label(7);
+    QVERIFY(label->isVisible());
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY2(label->geometry().right() <= picture->width() - 1,
+             qPrintable(QString("%1 > %2").arg(label->geometry().right()).arg(picture->width() - 1)));
+    QVERIFY(label->x() > picture->width() / 2);
+    // Away from the edge it sits where the engine puts it.
+    b->port->place_name_label(7, 3 * b->state.cell_w, 10 * b->state.cell_h, "A RATHER LONG UNIT NAME (4,10)");
+    const int expected = static_cast<int>(3.0 * b->state.cell_w * picture->width() / b->picture_width + 0.5);
+    QVERIFY(std::abs(label->x() - expected) <= 1);
 }
 
 QTEST_MAIN(BattlePictureTest)

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "shell/load_overlay.h"
 #include "shell/setup_screen.h"
 #include "shell/summary_screen.h"
+#include "shell/value_field.h"
 #include "shell/title_screen.h"
 #include "shell_fixture.h"
 
@@ -37,6 +39,8 @@ private slots:
     void a_running_battle_stops_on_request();
     void a_running_battle_stops_on_request_data();
     void a_paused_battle_moves_one_pass_per_step();
+    void the_battle_screen_answers_the_keyboard();
+    void the_fastest_load_lays_many_cells_per_redraw();
 
 private:
     // Starts a battle of two samples on `map` and returns when it has ended.
@@ -131,11 +135,16 @@ void BattleTest::a_battle_ends_on_the_summary_screen() {
     QTest::mouseClick(w->summary_screen()->debug_watch_button(), Qt::LeftButton);
     QVERIFY(w->debug_watch_overlay()->isVisible());
     QCOMPARE(w->debug_watch_overlay()->text()->toPlainText(), latin1_text(w->battle().debug_watch).replace("\r\n", "\n"));
+    // Neither sample has "debug on": the blank trace says why, naming the watched unit.
+    QVERIFY(w->battle().debug_watch.empty());
+    const QString hint = w->debug_watch_overlay()->text()->placeholderText();
+    QVERIFY2(hint.contains("\"debug on\"") && hint.contains("unit 1"), qPrintable(hint));
     QTest::mouseClick(w->debug_watch_overlay()->cancel_button(), Qt::LeftButton);
     QVERIFY(!w->debug_watch_overlay()->isVisible());
 
     QTest::mouseClick(w->summary_screen()->close_button(), Qt::LeftButton);
     QVERIFY(w->setup_screen()->isVisible());
+    QCOMPARE(w->windowTitle(), QString("Cybrawl"));  // not the battle's "(Click: N)"
     // "Last Battle Summary" shows the same summary again.
     QTest::mouseClick(w->setup_screen()->last_summary_button(), Qt::LeftButton);
     QCOMPARE(w->summary_screen()->text()->toPlainText(), shown_text);
@@ -268,6 +277,84 @@ void BattleTest::a_paused_battle_moves_one_pass_per_step() {
     QVERIFY(latin1_text(w->battle().summary_text).contains("Battle Terminated by User!"));
     QVERIFY(mode->picture()->summary_button()->isVisible());
     QCOMPARE(game->messages, QStringList());
+}
+
+// Keys reach the picture (Space pauses), and Tab the controls below it: Step and the speed take
+// keys too. The focused picture is framed. Once the battle is over Enter opens its summary, and
+// Pause and Step have nothing left to do.
+void BattleTest::the_battle_screen_answers_the_keyboard() {
+    fill_battle_list("default.dat");
+    w->setup_screen()->fuel()->box()->setText("60");  // a short battle to play to its end
+    w->activateWindow();
+    BattleModeScreen* mode = w->battle_mode_screen();
+    BattlePicture* picture = mode->picture();
+    w->pass_hook = [&] {
+        if (w->battle().pass_count == 2) QTest::keyClick(picture, Qt::Key_Space);
+    };
+    QTest::mouseClick(w->setup_screen()->start_button(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->paused(), 60000);
+    w->pass_hook = nullptr;
+    QCOMPARE(QApplication::focusWidget(), picture);
+    const QPoint edge(0, picture->height() / 2);
+    const QColor framed = picture->grab().toImage().pixelColor(edge);
+
+    const auto tab_to = [](QWidget* target) {
+        for (int press = 0; press < 10 && QApplication::focusWidget() != target; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    QVERIFY(tab_to(mode->step_button()));
+    QVERIFY(picture->grab().toImage().pixelColor(edge) != framed);
+    const long long held = w->battle().pass_count;
+    QTest::keyClick(mode->step_button(), Qt::Key_Space);
+    QTRY_COMPARE(w->battle().pass_count, held + 1);
+    QVERIFY(tab_to(mode->speed()));
+    QTest::keyClick(mode->speed(), Qt::Key_Left);
+    QCOMPARE(mode->speed()->value(), BattleModeScreen::kFastest - 1);
+    QTest::keyClick(mode->speed(), Qt::Key_End);
+    QCOMPARE(mode->speed()->value(), BattleModeScreen::kFastest);
+    QVERIFY(tab_to(mode->pause_button()));
+    QTest::keyClick(mode->pause_button(), Qt::Key_Space);  // resume
+    QVERIFY(!w->paused());
+
+    wait_until_battle_ends(*w);
+    QVERIFY(picture->summary_button()->isVisible());
+    QVERIFY(!mode->pause_button()->isEnabled());
+    QVERIFY(!mode->step_button()->isEnabled());
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(w->summary_screen()->isVisible());
+
+    // The next battle can be paused and stepped again.
+    QTest::mouseClick(w->summary_screen()->close_button(), Qt::LeftButton);
+    w->pass_hook = [&] {
+        if (w->battle().pass_count == 1) QTest::keyClick(picture, Qt::Key_Space);
+    };
+    QTest::mouseClick(w->setup_screen()->start_button(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->paused(), 60000);
+    w->pass_hook = nullptr;
+    QVERIFY(mode->pause_button()->isEnabled());
+    QVERIFY(mode->step_button()->isEnabled());
+    QTest::keyClick(picture, Qt::Key_Space);  // resumed, then stopped
+    QTest::keyClick(picture, Qt::Key_Escape);
+    wait_until_battle_ends(*w);
+}
+
+// At the fastest speed the load is not held up by a redraw per map cell: between two turns of the
+// event loop the load lays many cells.
+void BattleTest::the_fastest_load_lays_many_cells_per_redraw() {
+    QSet<int> seen;
+    auto* watch = new QTimer(w);
+    watch->setInterval(0);
+    connect(watch, &QTimer::timeout, w, [&] {
+        if (w->load_overlay()->isVisible()) seen.insert(w->load_overlay()->progress()->value());
+    });
+    watch->start();
+    w->setup_screen()->fuel()->box()->setText("10");
+    start("default.dat");
+    watch->stop();
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(seen.size() < 1440 / 8, qPrintable(QString::number(seen.size())));
 }
 
 QTEST_MAIN(BattleTest)

@@ -31,6 +31,8 @@ private slots:
     void value_fields_follow_their_scroll_bars();
     void value_fields_follow_their_scroll_bars_data();
     void damage_keeps_two_characters();
+    void typing_shows_the_number_the_battle_uses();
+    void typing_shows_the_number_the_battle_uses_data();
     void password_shows_hashes();
     void window_keeps_its_minimum_and_cells_stay_large();
     void battle_picture_keeps_its_size_while_a_battle_runs();
@@ -235,6 +237,37 @@ void SetupScreenTest::damage_keeps_two_characters() {
     QCOMPARE(game->messages, QStringList());
     damage->bar()->setValue(7);
     QCOMPARE(damage->box()->text(), QString("7"));
+}
+
+void SetupScreenTest::typing_shows_the_number_the_battle_uses_data() {
+    QTest::addColumn<int>("field");  // 0 ammo, 1 damage, 2 fuel
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ammo letters after the number") << 0 << "12abc" << "12";
+    QTest::newRow("ammo exponent") << 0 << "1e3" << "13";
+    QTest::newRow("ammo above the bar") << 0 << "40000" << "4000";
+    QTest::newRow("ammo hex prefix") << 0 << "&H10" << "10";
+    QTest::newRow("fuel sign") << 2 << "-5" << "5";
+    QTest::newRow("fuel decimal point") << 2 << "2.5" << "25";
+    QTest::newRow("fuel blanks") << 2 << " 7 " << "7";
+    QTest::newRow("damage sign") << 1 << "-1" << "1";
+}
+
+// Typed keys the battle would read otherwise than the box shows are not taken: the box holds only
+// the number the battle will use, and the scroll bar and the setting follow it.
+void SetupScreenTest::typing_shows_the_number_the_battle_uses() {
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ValueField* f = field == 0 ? setup->ammo() : field == 1 ? setup->damage() : setup->fuel();
+    f->box()->clear();
+    QTest::keyClicks(f->box(), typed);
+    QCOMPARE(f->box()->text(), shown);
+    QCOMPARE(f->bar()->value(), shown.toInt());
+    const auto& settings = game->window->battle().settings;
+    const std::string& setting = field == 0 ? settings.starting_ammo : field == 1 ? settings.max_damage : settings.starting_fuel;
+    QCOMPARE(QString::fromStdString(setting), shown);
 }
 
 void SetupScreenTest::password_shows_hashes() {

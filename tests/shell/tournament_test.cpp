@@ -123,11 +123,23 @@ void TournamentTest::the_panel_holds_its_controls() {
 // Three samples in pairs with a typed seed (two battles: the third file meets the first winner);
 // then cybrawl-cli on the same folder with that seed.
 void TournamentTest::the_window_and_the_command_line_agree() {
-    for (const char* name : {"hunter.ai", "sniper.ai", "tank.ai"}) QVERIFY(QFile::copy(sample_path(name), game->path(name)));
+    for (const char* name : {"hunter.ai", "sniper.ai", "tank.ai", "orchard.map", "crossroads.map"})
+        QVERIFY(QFile::copy(sample_path(name), game->path(name)));
+    w->enter_setup();  // the map box takes the first map
     w->setup_screen()->fuel()->box()->setText("200");
     open_panel();
+    QVERIFY2(panel->map_label()->text().contains("crossroads.map"), qPrintable(panel->map_label()->text()));
     panel->seed_box()->setText("5");
+    // Each battle names itself and the knock-out's length over the picture.
+    QStringList titles;
+    w->pass_hook = [&] {
+        const QString title = w->battle_mode_screen()->title();
+        if (titles.isEmpty() || titles.last() != title) titles << title;
+    };
     start_tournament();
+    w->pass_hook = nullptr;
+    QCOMPARE(titles, QStringList({"Battle Mode  -  Tournament battle 1 of 2", "Battle Mode  -  Tournament battle 2 of 2"}));
+    QCOMPARE(w->battle_mode_screen()->title(), QString("Battle Mode"));
     QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
 
     const cybrawl::Battle& b = w->battle();
@@ -147,10 +159,14 @@ void TournamentTest::the_window_and_the_command_line_agree() {
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     const QByteArray out = cli.readAllStandardOutput();
+    // The same battles on the same map, and the same champion, named in the panel too.
     const qsizetype champion = out.indexOf("Champion: ");
     QVERIFY(champion > 0);
-    QCOMPARE(out.left(champion), QByteArray::fromStdString(b.tournament_summary_text));
+    QCOMPARE(out, QByteArray::fromStdString(b.tournament_summary_text));
     QCOMPARE(contest_after_header(), window_contest.mid(kHeaderSize));
+    QVERIFY(window_contest.contains("Battle Map:                  crossroads.map\r\n"));
+    QVERIFY(panel->result_label()->isVisible());
+    QCOMPARE(panel->result_label()->text(), QString::fromLatin1(out.mid(champion)).trimmed());
 }
 
 void TournamentTest::unchecked_summaries_leave_only_the_header() {
@@ -162,11 +178,19 @@ void TournamentTest::unchecked_summaries_leave_only_the_header() {
     start_tournament();
     QCOMPARE(game->messages, QStringList({"Tournament is Complete"}));
     QVERIFY(kHeader.match(QString::fromLatin1(read_file(game->path("contest.txt")))).hasMatch());
-    // The tournament summary holds the battle's results all the same, and keeps them for the next.
+    // The tournament summary holds the battle's results all the same, and keeps them for the next,
+    // set apart by a line of its own.
     const std::string first = w->battle().tournament_summary_text;
     QVERIFY(first.find("1st Place      AI #1") != std::string::npos);
+    QVERIFY(first.find("Champion: A.AI\r\n") != std::string::npos);
     start_tournament();
-    QCOMPARE(w->battle().tournament_summary_text, first + first);
+    const std::string both = w->battle().tournament_summary_text;
+    QVERIFY(both.size() > 2 * first.size());
+    QCOMPARE(both.substr(0, first.size()), first);
+    QCOMPARE(both.substr(both.size() - first.size()), first);
+    const std::string between = both.substr(first.size(), both.size() - 2 * first.size());
+    QVERIFY2(between.find(std::string(20, '=')) != std::string::npos, between.c_str());
+    QVERIFY(panel->summary_text()->toPlainText().contains(QString(20, '=')));
 }
 
 void TournamentTest::fewer_than_two_files_complete_at_once() {
@@ -207,8 +231,12 @@ void TournamentTest::cancel_battle_ends_the_tournament() {
     wait_until_battle_ends(*w);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(w->battle().state.tournament_running, int16_t(0));
-    // A closed window says nothing more; a cancelled tournament completes.
-    QCOMPARE(game->messages, close_window ? QStringList() : QStringList({"Tournament is Complete"}));
+    // A closed window says nothing more; a cancelled tournament says so, in the panel too.
+    QCOMPARE(game->messages, close_window ? QStringList() : QStringList({"Tournament was Cancelled"}));
+    if (!close_window) {
+        QCOMPARE(panel->result_label()->text(), QString("Tournament cancelled during battle 1 of 3"));
+        QVERIFY(panel->summary_text()->toPlainText().endsWith("Tournament cancelled during battle 1 of 3\n"));
+    }
     QCOMPARE(w->isVisible(), !close_window);
     QCOMPARE(w->battle().state.battle_number, int16_t(1));
     // A stopped battle is no tournament battle: its summary is not appended.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -49,9 +50,11 @@ private slots:
     void captions_stay_with_their_boxes_at_every_size();
     void name_labels_follow_a_resized_picture();
     void the_debug_panel_can_be_dragged_aside();
+    void the_debug_display_sits_on_the_wall_and_shows_whole_commands();
+    void the_pass_count_stays_clear_of_the_speed_control();
     void enter_and_esc_reach_what_they_should();
     void controls_under_an_overlay_take_no_focus();
-    void a_missing_value_is_named_beside_start();
+    void a_refused_start_is_named_as_the_command_line_names_it();
     void messages_carry_the_warning_icon();
     void the_speed_is_kept_between_runs();
     void a_paused_battle_steps_and_shows_its_trace();
@@ -155,6 +158,53 @@ void WindowTest::the_debug_panel_can_be_dragged_aside() {
     QCOMPARE(panel->pos().y(), dragged.y() * 2);
 }
 
+// Units never stand on the outer wall: the debug display lies on its top row and covers none of
+// the field, and the longest command shows whole.
+void WindowTest::the_debug_display_sits_on_the_wall_and_shows_whole_commands() {
+    BattlePicture picture;
+    picture.resize(1160, 780);
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    picture.show_debug_labels(true);
+    const QString command = "if scan found friend then turn right and look again";
+    picture.update_debug_display({"look:", command.toStdString(), "2", "off", "nothing"});
+    QWidget* panel = picture.debug_panel();
+    QVERIFY(panel->isVisible());
+    const int wall_row = picture.height() / cybrawl::kMapRows;
+    QVERIFY2(panel->geometry().top() >= 0 && panel->geometry().bottom() < wall_row,
+             qPrintable(QString("panel %1..%2, wall row %3").arg(panel->y()).arg(panel->geometry().bottom()).arg(wall_row)));
+    QVERIFY(panel->geometry().right() < picture.width());
+    QCOMPARE(picture.debug_value(1), command);
+    QLabel* shown = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text() == command) shown = label;
+    QVERIFY(shown);
+    QVERIFY2(shown->width() >= shown->sizeHint().width(), qPrintable(QString::number(shown->width())));
+}
+
+// "Click: " and the passes of a long battle fit their label and never run into "Speed:", even in
+// the smallest window.
+void WindowTest::the_pass_count_stays_clear_of_the_speed_control() {
+    Game game;
+    open_with_samples(game);
+    MainWindow& w = *game.window;
+    w.resize(w.minimumSize());
+    QTRY_COMPARE(w.size(), w.minimumSize());
+    w.show_battle_mode();
+    BattleModeScreen* mode = w.battle_mode_screen();
+    QLabel* pass = mode->pass_label();
+    QWidget* speed = mode->speed()->parentWidget();
+    for (const char* clicks : {"Click: 2057", "Click: 32767", "Click: 123456"}) {
+        mode->show_pass(clicks);
+        const QRect pass_rect(pass->mapTo(mode, QPoint(0, 0)), pass->size());
+        const QRect speed_rect(speed->mapTo(mode, QPoint(0, 0)), speed->size());
+        QVERIFY2(pass_rect.right() < speed_rect.left(),
+                 qPrintable(QString("%1: pass ends at %2, speed starts at %3").arg(clicks).arg(pass_rect.right()).arg(speed_rect.left())));
+        QVERIFY2(pass->width() >= pass->fontMetrics().horizontalAdvance(pass->text()), clicks);
+        QVERIFY(speed_rect.right() < mode->width());
+    }
+}
+
 void WindowTest::enter_and_esc_reach_what_they_should() {
     Game game;
     open_with_samples(game);
@@ -199,23 +249,58 @@ void WindowTest::controls_under_an_overlay_take_no_focus() {
     QVERIFY(w.setup_screen()->isEnabled());
 }
 
-void WindowTest::a_missing_value_is_named_beside_start() {
+// The start refuses what cybrawl-cli battle refuses: a value the boxes do not keep, or a start the
+// note beside "Start" names in the command line's words.
+void WindowTest::a_refused_start_is_named_as_the_command_line_names_it() {
     Game game;
     open_with_samples(game);
     MainWindow& w = *game.window;
     SetupScreen* setup = w.setup_screen();
+    const auto cli_refusal = [&](const QStringList& args) {
+        QProcess cli;
+        cli.start(CYBRAWL_CLI_PATH, QStringList({"battle", "--dir", game.folder()}) + args);
+        if (!cli.waitForFinished(60000)) return QString("<no answer>");
+        if (cli.exitCode() != 2) return QString("<exit %1>").arg(cli.exitCode());
+        return QString::fromLatin1(cli.readAllStandardError()).remove("cybrawl-cli battle: ").trimmed();
+    };
+
+    // One AI file: nothing starts.
     double_click_row(setup->ai_list(), 0);
-    double_click_row(setup->ai_list(), 1);
-    setup->fuel()->box()->setText("none");
     QTest::mouseClick(setup->start_button(), Qt::LeftButton);
     QVERIFY(setup->isVisible());
+    QVERIFY(!w.battle_active());
     QVERIFY(setup->start_note()->isVisible());
-    QCOMPARE(setup->start_note()->text(), QString("Starting Fuel needs a number other than 0"));
+    QCOMPARE(setup->start_note()->text(), cli_refusal({"hunter.ai"}));
+    double_click_row(setup->ai_list(), 1);
+
+    const struct {
+        ValueField* field;
+        const char* option;
+        const char* text;
+    } cases[] = {
+        {setup->fuel(), "--fuel", "-100"}, {setup->damage(), "--damage", "-1"}, {setup->ammo(), "--ammo", "1e3"},
+        {setup->ammo(), "--ammo", "12abc"}, {setup->fuel(), "--fuel", "none"}, {setup->ammo(), "--ammo", "0"},
+        {setup->fuel(), "--fuel", "40000"},
+    };
+    for (const auto& c : cases) {
+        const QString row = QString("%1 %2").arg(c.option, c.text);
+        setup->ammo()->box()->setText("30");
+        setup->damage()->box()->setText("10");
+        setup->fuel()->box()->setText("2500");
+        const QString refusal = cli_refusal({c.option, c.text, "hunter.ai", "sniper.ai"});
+        QVERIFY2(refusal.contains(QString("got '%1'").arg(c.text)), qPrintable(row + ": " + refusal));
+        // As a scenario file sets it: a text outside the scroll bar's range is not taken at all.
+        c.field->box()->setText(c.text);
+        if (c.field->box()->text() != c.text) continue;
+        QTest::mouseClick(setup->start_button(), Qt::LeftButton);
+        QVERIFY2(setup->isVisible() && !w.battle_active(), qPrintable(row));
+        QVERIFY2(setup->start_note()->isVisible(), qPrintable(row));
+        QCOMPARE(setup->start_note()->text(), refusal);
+    }
     QCOMPARE(game.messages, QStringList());
-    setup->ammo()->box()->setText("0");
+    // A changed value clears the note.
+    setup->ammo()->box()->setText("30");
     QVERIFY(!setup->start_note()->isVisible());
-    QTest::mouseClick(setup->start_button(), Qt::LeftButton);
-    QCOMPARE(setup->start_note()->text(), QString("Starting Ammo needs a number other than 0"));
 }
 
 void WindowTest::messages_carry_the_warning_icon() {
