@@ -48,6 +48,17 @@ void use_default_map(BattleSettings& settings, const std::string& folder) {
     if (std::filesystem::is_regular_file(resolve_path(folder, "default.dat"), ignored)) settings.map_file = "default.dat";
 }
 
+std::vector<std::string> map_paths_of(const std::vector<std::string>& maps, const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const std::string& map : maps) paths.push_back(resolve_path(folder, map));
+    if (paths.empty()) {
+        BattleSettings settings;
+        use_default_map(settings, folder);
+        paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(folder, settings.map_file));
+    }
+    return paths;
+}
+
 std::string make_replay_folder(const std::string& folder) {
     if (folder.empty()) return {};
     std::error_code ec;

@@ -151,18 +151,6 @@ bool list_bots(const std::string& folder, std::vector<std::string>& paths) {
     return true;
 }
 
-// The --map files by path, else the default map ("" for the built-in one).
-std::vector<std::string> map_paths_of(const Options& o) {
-    std::vector<std::string> paths;
-    for (const std::string& map : o.maps) paths.push_back(resolve_path(o.folder, map));
-    if (paths.empty()) {
-        BattleSettings settings;
-        use_default_map(settings, o.folder);
-        paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(o.folder, settings.map_file));
-    }
-    return paths;
-}
-
 // The plan's lines on stdout, made one at a time, so a long plan starts at once and holds nothing.
 int print_plan(const LadderSetup& setup, int total) {
     const std::string plan_id = ladder_plan_id(setup);
@@ -268,7 +256,7 @@ int run_ladder_command(const Args& args) {
 
     std::vector<std::string> bot_paths = o.files;
     if (o.files.empty() && !list_bots(o.folder, bot_paths)) return 1;
-    LadderFiles files = load_ladder_files(bot_paths, map_paths_of(o));
+    LadderFiles files = load_ladder_files(bot_paths, map_paths_of(o.maps, o.folder));
     for (const std::string& warning : files.left_out)
         report_failure("ladder", warning + "; left out of the ladder");
     if (!files.error.empty()) {

@@ -149,17 +149,6 @@ bool field_paths(const Options& o, std::vector<std::string>& paths) {
     return true;
 }
 
-std::vector<std::string> map_paths_of(const Options& o) {
-    std::vector<std::string> paths;
-    for (const std::string& map : o.maps) paths.push_back(resolve_path(o.folder, map));
-    if (paths.empty()) {
-        BattleSettings settings;
-        use_default_map(settings, o.folder);
-        paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(o.folder, settings.map_file));
-    }
-    return paths;
-}
-
 // The bot of `path` among those that loaded, or nullptr after saying why it did not.
 const LadderFile* loaded_bot(const LadderFiles& files, const std::string& path) {
     for (const LadderFile& bot : files.bots)
@@ -174,7 +163,7 @@ bool load_match(const Options& o, SprtSetup& setup, LadderFiles& files) {
     std::vector<std::string> field;
     if (!field_paths(o, field)) return false;
     paths.insert(paths.end(), field.begin(), field.end());
-    files = load_ladder_files(paths, map_paths_of(o));
+    files = load_ladder_files(paths, map_paths_of(o.maps, o.folder));
     for (const std::string& warning : files.left_out) report_failure(kCommand, warning);
     if (!files.error.empty()) {
         report_failure(kCommand, files.error);

@@ -89,6 +89,9 @@ ReplayViewer::ReplayViewer(PictureLibrary& pictures, QWidget* parent) : QGroupBo
     title_ = new QLabel(this);
     title_->setObjectName("replay_title");
     title_->setWordWrap(true);
+    // Room for two lines: a long description wraps, and the picture below must not cover it.
+    title_->setMinimumHeight(2 * title_->fontMetrics().lineSpacing() + 4);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
