@@ -1,6 +1,7 @@
 #include "battle/replay_recorder.h"
 
-#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/battle_display.h"
 #include "base/content_hash.h"
@@ -77,14 +78,39 @@ Replay ReplayRecorder::take() {
     replay_ = Replay{};
     pending_ = ReplayPass{};
     picture_index_.clear();
+    recent_pictures_.fill({});  // they point into the index
     started_ = false;
     return replay;
 }
 
+namespace {
+
+// std::lround (halves away from zero) without the library call: every paint and unit asks.
+int16_t rounded(double value) {
+    return static_cast<int16_t>(value >= 0 ? static_cast<long>(value + 0.5) : -static_cast<long>(-value + 0.5));
+}
+
+}  // namespace
+
 ReplayCell ReplayRecorder::cell_at(double x, double y) const {
     const double w = battle_->state.cell_w > 0 ? battle_->state.cell_w : 1;
     const double h = battle_->state.cell_h > 0 ? battle_->state.cell_h : 1;
-    return {static_cast<int16_t>(std::lround(x / w)), static_cast<int16_t>(std::lround(y / h))};
+    return {rounded(x / w), rounded(y / h)};
+}
+
+int16_t ReplayRecorder::picture_number(std::string_view picture) {
+    // The painted names are mostly the same few constants: a slot per name's address answers
+    // without hashing, and the text is still compared, so a reused buffer is never mistaken.
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % kRecentPictures;
+    RecentPicture& recent = recent_pictures_[slot];
+    if (recent.data == picture.data() && recent.name == picture) return recent.number;
+    auto found = picture_index_.find(picture);
+    if (found == picture_index_.end()) {
+        found = picture_index_.emplace(std::string(picture), static_cast<int16_t>(replay_.pictures.size())).first;
+        replay_.pictures.emplace_back(picture);
+    }
+    recent = {picture.data(), found->first, found->second};
+    return found->second;
 }
 
 void ReplayRecorder::add_effect(ReplayEffectKind kind, ReplayCell cell) {
@@ -98,13 +124,9 @@ void ReplayRecorder::add_effect(ReplayEffectKind kind, ReplayCell cell) {
 
 void ReplayRecorder::paint_sprite(std::string_view picture, double x, double y) {
     inner_->paint_sprite(picture, x, y);
-    auto found = picture_index_.find(std::string(picture));
-    if (found == picture_index_.end()) {
-        found = picture_index_.emplace(std::string(picture), static_cast<int16_t>(replay_.pictures.size())).first;
-        replay_.pictures.emplace_back(picture);
-    }
+    const int16_t number = picture_number(picture);
     const ReplayCell cell = cell_at(x, y);
-    pending_.draws.push_back({ReplayDrawKind::Sprite, found->second, cell.column, cell.row});
+    pending_.draws.push_back({ReplayDrawKind::Sprite, number, cell.column, cell.row});
     if (const PictureMeaning* meaning = meaning_of(picture); meaning && started_) add_effect(meaning->kind, cell);
 }
 
@@ -182,20 +204,11 @@ void ReplayRecorder::pass_played(const Battle& b) {
     if (battle_ != &b || !started_) return;
     ReplayPass pass = std::move(pending_);
     pending_ = ReplayPass{};
+    pending_.draws.reserve(pass.draws.size());  // the next pass paints about as much
     pass.pass = b.pass_count;
     pass.units = unit_states(b);
 
-    std::vector<int16_t> cells = map_cells_of(b.state);
-    for (int i = 0; i < kMapColumns * kMapRows; ++i) {
-        if (cells[i] == last_cells_[i]) continue;
-        const ReplayCell cell{static_cast<int16_t>(i % kMapColumns), static_cast<int16_t>(i / kMapColumns)};
-        pass.cells.push_back({cell.column, cell.row, cells[i]});
-        if (last_cells_[i] == kFlagCell) {
-            const int16_t taker = cells[i] >= 1 && cells[i] <= kMaxUnits ? cells[i] : 0;
-            pass.effects.push_back({ReplayEffectKind::FlagTaken, taker, {cell}});
-        }
-    }
-    last_cells_ = std::move(cells);
+    take_cell_changes(b.state, pass);
 
     const std::vector<ReplayUnitPass>& before = replay_.passes.back().units;
     for (std::size_t i = 0; i < pass.units.size() && i < before.size(); ++i) {
@@ -205,6 +218,25 @@ void ReplayRecorder::pass_played(const Battle& b) {
     }
     take_texts(b, pass);
     replay_.passes.push_back(std::move(pass));
+}
+
+// Row by row against the cells at the last pass: most rows of most passes are unchanged.
+void ReplayRecorder::take_cell_changes(const BattleState& s, ReplayPass& pass) {
+    for (int row = 0; row < kMapRows; ++row) {
+        const int16_t* now = &s.battle_grid.cells[static_cast<std::size_t>(row) * kGridColumns];
+        int16_t* before = &last_cells_[static_cast<std::size_t>(row) * kMapColumns];
+        if (std::memcmp(now, before, kMapColumns * sizeof(int16_t)) == 0) continue;
+        for (int column = 0; column < kMapColumns; ++column) {
+            if (now[column] == before[column]) continue;
+            const ReplayCell cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
+            pass.cells.push_back({cell.column, cell.row, now[column]});
+            if (before[column] == kFlagCell) {
+                const int16_t taker = now[column] >= 1 && now[column] <= kMaxUnits ? now[column] : 0;
+                pass.effects.push_back({ReplayEffectKind::FlagTaken, taker, {cell}});
+            }
+            before[column] = now[column];
+        }
+    }
 }
 
 void ReplayRecorder::battle_finished(const Battle& b) {

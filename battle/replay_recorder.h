@@ -12,6 +12,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,9 @@ class ReplayRecorder : public BattlePort {
 public:
     // Passes the calls on to the battle's port as it is now.
     ReplayRecorder(const Battle& b, uint64_t seed) : inner_(b.port), battle_(&b), seed_(seed) {}
+    // The recent pictures point into this recorder's own index.
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     BattlePort& inner() const { return *inner_; }
     // The finished replay (or what there is of it); the recorder starts empty again.
@@ -69,6 +74,8 @@ public:
     void set_caption(std::string_view caption) override { inner_->set_caption(caption); }
 
 private:
+    void take_cell_changes(const BattleState& s, ReplayPass& pass);
+    int16_t picture_number(std::string_view picture);
     void add_effect(ReplayEffectKind kind, ReplayCell cell);
     ReplayCell cell_at(double x, double y) const;
     void take_texts(const Battle& b, ReplayPass& pass);
@@ -80,7 +87,19 @@ private:
     bool started_ = false;  // battle_started has been called
     Replay replay_;
     ReplayPass pending_;  // draws and effects of the pass being played
-    std::unordered_map<std::string, int16_t> picture_index_;
+    // Looked up by the painted name without making a string of it: every paint asks.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int16_t, NameHash, std::equal_to<>> picture_index_;
+    struct RecentPicture {
+        const char* data = nullptr;  // where the painted name was
+        std::string_view name;       // the kept name (a key of picture_index_)
+        int16_t number = 0;
+    };
+    static constexpr std::size_t kRecentPictures = 64;
+    std::array<RecentPicture, kRecentPictures> recent_pictures_{};
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
