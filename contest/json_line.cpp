@@ -35,28 +35,33 @@ std::optional<std::string> bytes_of_utf8(std::string_view text) {
     return out;
 }
 
-// Refuses what JSON allows but a line of ours never holds, and keeps the parser's own complaint.
-class LineCheck : public nlohmann::json_sax<Json> {
+// Builds the value while it refuses what JSON allows but a line of ours never holds, and keeps the
+// parser's own complaint: one pass over the line (a ladder's rank reads a million of them).
+class LineCheck : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    using string_t = Json::string_t;
+
 public:
+    explicit LineCheck(Json& root) : Dom(root, false) {}
     std::string error;
 
-    bool null() override { return scalar(); }
-    bool boolean(bool) override { return scalar(); }
-    bool number_integer(number_integer_t) override { return scalar(); }
-    bool number_unsigned(number_unsigned_t) override { return scalar(); }
+    bool null() { return scalar() && Dom::null(); }
+    bool boolean(bool value) { return scalar() && Dom::boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return scalar() && Dom::number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return scalar() && Dom::number_unsigned(value); }
     // A whole number too large for 64 bits arrives here too; the member's reader refuses it.
-    bool number_float(number_float_t, const string_t& text) override {
+    bool number_float(Json::number_float_t value, const string_t& text) {
         if (text.find_first_of(".eE") != string_t::npos) return fail("a number that is not whole");
-        return scalar();
+        return scalar() && Dom::number_float(value, text);
     }
-    bool string(string_t& text) override { return scalar() && game_text(text); }
-    bool binary(binary_t&) override { return scalar(); }
-    bool start_object(std::size_t) override { return open(); }
-    bool key(string_t& text) override { return game_text(text) && first_time(text); }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    bool string(string_t& text) { return scalar() && game_text(text) && Dom::string(text); }
+    bool binary(Json::binary_t& value) { return scalar() && Dom::binary(value); }
+    bool start_object(std::size_t size) { return open() && Dom::start_object(size); }
+    bool key(string_t& text) { return game_text(text) && first_time(text) && Dom::key(text); }
+    bool end_object() { return close() && Dom::end_object(); }
+    bool start_array(std::size_t size) { return open() && Dom::start_array(size); }
+    bool end_array() { return close() && Dom::end_array(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 1, column 5: REASON"
         std::string_view what = e.what();
         const size_t colon = what.find(": ");
@@ -151,14 +156,13 @@ std::string json_text(const Json& value) {
 JsonRead read_json(std::string_view text) {
     JsonRead read;
     const std::string utf8 = utf8_from_bytes(text);
-    LineCheck check;
+    LineCheck check(read.value);
     if (!Json::sax_parse(utf8, &check)) {
-        read.error = check.error;
+        read.value = Json();
+        read.error = check.error.empty() ? "not JSON" : check.error;
         return read;
     }
-    read.value = Json::parse(utf8, nullptr, false);
-    read.ok = !read.value.is_discarded();
-    if (!read.ok) read.error = "not JSON";
+    read.ok = true;
     return read;
 }
 
