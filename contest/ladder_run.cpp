@@ -37,27 +37,17 @@ ResultLine play_battle_line(const BattleLine& line, const KeptFiles& kept, const
 
 std::vector<ResultLine> play_battle_lines(const std::vector<BattleLine>& lines, const KeptFiles& kept, int jobs,
                                           const LadderProgress& progress, const std::string& replay_folder) {
+    // The ladder's own stream, its results collected: one way of playing lines on threads.
     const int total = static_cast<int>(lines.size());
-    std::vector<ResultLine> results(lines.size());
-    if (jobs <= 1) {
-        for (int i = 0; i < total; ++i) {
-            results[static_cast<size_t>(i)] = play_battle_line(lines[static_cast<size_t>(i)], kept, replay_folder);
-            if (progress) progress(i + 1, total);
-        }
-        return results;
-    }
-
-    WorkerPool<ResultLine> pool(std::min(jobs, total));
-    for (int i = 0; i < total; ++i)
-        pool.add(i, [&lines, &kept, &replay_folder, i] {
-            return play_battle_line(lines[static_cast<size_t>(i)], kept, replay_folder);
-        });
-    for (int done = 0; done < total;) {
-        for (auto& [i, result] : pool.take_finished()) {
-            results[static_cast<size_t>(i)] = std::move(result);
-            ++done;
-        }
-        if (progress) progress(done, total);
+    std::vector<ResultLine> results;
+    results.reserve(lines.size());
+    {
+        BattleStream stream(kept, jobs, [&](const ResultLine& r) {
+            results.push_back(r);
+            if (progress) progress(static_cast<int>(results.size()), total);
+        }, replay_folder);
+        for (const BattleLine& line : lines) stream.play(line);
+        stream.drain();
     }
     return results;
 }
