@@ -39,8 +39,17 @@ struct BattleGrid {
         return column >= 0 && column < kGridColumns && row >= 0 && row < kGridRows;
     }
     // Callers check contains() first (or use read_cell/write_cell of grid_access.h).
-    int16_t& at(int column, int row) { return cells[row * kGridColumns + column]; }
     int16_t at(int column, int row) const { return cells[row * kGridColumns + column]; }
+    void set(int column, int row, int16_t code) {
+        int16_t& cell = cells[row * kGridColumns + column];
+        if (cell == code) return;
+        cell = code;
+        changed_rows |= uint64_t{1} << row;
+    }
+
+    // A bit per row whose cells changed since the replay recorder last looked (it clears them), so
+    // a recorded pass compares only those rows. Every write goes through set() to keep it true.
+    uint64_t changed_rows = 0;
 };
 
 // The stored lines of a program, 1..1000. Every write gives the lines a new version, unique in

@@ -51,7 +51,7 @@ inline int16_t read_cell(const BattleState& s, Cell c) {
 
 inline void write_cell(BattleState& s, Cell c, int16_t code) {
     if (!BattleGrid::contains(c.column, c.row)) throw ExecutionFault("grid write outside the grid");
-    s.battle_grid.at(c.column, c.row) = code;
+    s.battle_grid.set(c.column, c.row, code);
 }
 
 }  // namespace cybrawl

@@ -3,7 +3,9 @@
 // replay floor. Never holds program text: a unit is named by its AI file and that file's hash.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,12 +82,23 @@ struct ReplayCell {
     bool operator==(const ReplayCell&) const = default;
 };
 
+// An effect given whole, with its cells: what the recorder notes and what a pass is built from.
 struct ReplayEffect {
     ReplayEffectKind kind = ReplayEffectKind::Blast;
     int16_t unit = 0;  // the slot whose turn it was (the dead unit for Death); 0 = none
     std::vector<ReplayCell> cells;
 
     bool operator==(const ReplayEffect&) const = default;
+};
+
+// An effect as a replay keeps it: its cells are the replay's effect_cells from first_cell on.
+struct ReplayEffectEntry {
+    ReplayEffectKind kind = ReplayEffectKind::Blast;
+    int16_t unit = 0;
+    uint32_t first_cell = 0;
+    uint32_t cell_count = 0;
+
+    bool operator==(const ReplayEffectEntry&) const = default;
 };
 
 // A map cell whose code changed during a pass, with its code at the end of the pass.
@@ -97,6 +110,7 @@ struct ReplayCellChange {
     bool operator==(const ReplayCellChange&) const = default;
 };
 
+// A pass given whole: how readers and tests build a replay a pass at a time (Replay::add_pass).
 struct ReplayPass {
     long long pass = 0;  // 0 = the start (map drawn, units placed), then 1, 2, ...
     std::vector<ReplayUnitPass> units;  // one per slot of the battle list, slot order
@@ -111,6 +125,34 @@ struct ReplayPass {
     bool operator==(const ReplayPass&) const = default;
 };
 
+// One pass of a replay as views into the replay's lists: valid while the replay is not changed.
+struct ReplayPassView {
+    long long pass = 0;
+    std::span<const ReplayUnitPass> units;
+    std::span<const ReplayDraw> draws;
+    std::span<const ReplayEffectEntry> effects;
+    std::span<const ReplayCellChange> cells;
+    std::span<const std::string> play_by_play;
+    std::span<const std::string> trace;
+    std::span<const ReplayCell> effect_cells;  // all the replay's, for cells_of
+
+    std::span<const ReplayCell> cells_of(const ReplayEffectEntry& effect) const {
+        return effect_cells.subspan(effect.first_cell, effect.cell_count);
+    }
+};
+
+// Where a pass's part of each of the replay's lists begins; it ends where the next pass's begins.
+struct ReplayPassStart {
+    long long pass = 0;
+    uint32_t draws = 0;
+    uint32_t effects = 0;
+    uint32_t cells = 0;
+    uint32_t play_by_play = 0;
+    uint32_t trace = 0;
+
+    bool operator==(const ReplayPassStart&) const = default;
+};
+
 struct Replay {
     int format_version = kReplayFormatVersion;
     // The map's cell codes at the start (pass 0, units placed), row by row: kMapColumns x kMapRows.
@@ -123,11 +165,34 @@ struct Replay {
     bool tournament = false;  // played as a tournament battle (friends scan as enemies)
     int watched_unit = 0;     // slot named in the debug unit box; 0 = none
     std::vector<ReplayUnit> units;
-    std::vector<ReplayPass> passes;  // passes[0] is the start
+    // The passes, pass 0 (the start) first, kept as one list per part rather than a list per pass:
+    // the recorder appends to them as the battle plays without allocating for every pass.
+    std::vector<ReplayPassStart> pass_starts;
+    std::vector<ReplayUnitPass> unit_passes;  // units.size() per pass
+    std::vector<ReplayDraw> draws;
+    std::vector<ReplayEffectEntry> effects;
+    std::vector<ReplayCell> effect_cells;
+    std::vector<ReplayCellChange> cell_changes;
+    std::vector<std::string> play_by_play;
+    std::vector<std::string> trace;
     std::string summary;             // the summary text, byte for byte
     bool cancelled = false;          // stopped before it was decided (Esc, Cancel, a pass limit)
 
     bool operator==(const Replay&) const = default;
+
+    std::size_t pass_count() const { return pass_starts.size(); }
+    bool empty() const { return pass_starts.empty(); }
+    ReplayPassView pass(std::size_t index) const;
+    long long last_pass() const { return pass_starts.empty() ? 0 : pass_starts.back().pass; }
+
+    // A new last pass: what is appended to the lists next belongs to it (its units too).
+    void begin_pass(long long number);
+    // An effect of the last pass; its cells go to effect_cells.
+    void add_effect(ReplayEffectKind kind, int16_t unit, std::span<const ReplayCell> cells);
+    void add_pass(const ReplayPass& whole);
+    // Pass `index` as a whole, copied out of the lists.
+    ReplayPass whole_pass(std::size_t index) const;
+    void clear_passes();
 };
 
 }  // namespace cybrawl

@@ -1,5 +1,6 @@
 #include "battle/replay_recorder.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -74,12 +75,14 @@ void take_lines(const std::string& text, std::size_t& seen, std::vector<std::str
 }  // namespace
 
 Replay ReplayRecorder::take() {
+    if (started_ && !finished_) close_open_pass();
     Replay replay = std::move(replay_);
     replay_ = Replay{};
-    pending_ = ReplayPass{};
     picture_index_.clear();
-    recent_pictures_.fill({});  // they point into the index
+    picture_meanings_.clear();
+    recent_pictures_.fill({});
     started_ = false;
+    finished_ = false;
     return replay;
 }
 
@@ -99,42 +102,70 @@ ReplayCell ReplayRecorder::cell_at(double x, double y) const {
 }
 
 int16_t ReplayRecorder::picture_number(std::string_view picture) {
-    // The painted names are mostly the same few constants: a slot per name's address answers
-    // without hashing, and the text is still compared, so a reused buffer is never mistaken.
-    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(picture.data()) >> 3) % kRecentPictures;
-    RecentPicture& recent = recent_pictures_[slot];
-    if (recent.data == picture.data() && recent.name == picture) return recent.number;
+    // Every paint asks. A name of 8 to 16 bytes (all the game's pictures) is wholly covered by its
+    // first and last eight bytes, so a small table keyed by those two words answers exactly
+    // without hashing the text; a buffer reused for another name is another key.
+    if (picture.size() < 8 || picture.size() > 16) return indexed_picture(picture, nullptr);
+    RecentPicture key;
+    std::memcpy(&key.head, picture.data(), 8);
+    std::memcpy(&key.tail, picture.data() + picture.size() - 8, 8);
+    key.size = static_cast<uint8_t>(picture.size());
+    uint64_t mixed = (key.head ^ std::rotl(key.tail, 29)) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 32;
+    // Two slots per key, the newer first: about twenty names in use would often share one slot.
+    const std::size_t slot = (mixed * 0xBF58476D1CE4E5B9ULL) >> 56;
+    RecentPicture& first = recent_pictures_[slot];
+    RecentPicture& second = recent_pictures_[slot ^ 1];
+    const auto same = [&](const RecentPicture& r) { return r.head == key.head && r.tail == key.tail && r.size == key.size; };
+    if (same(first)) return first.number;
+    if (same(second)) return second.number;
+    second = first;
+    first = key;
+    return indexed_picture(picture, &first);
+}
+
+int16_t ReplayRecorder::indexed_picture(std::string_view picture, RecentPicture* recent) {
     auto found = picture_index_.find(picture);
     if (found == picture_index_.end()) {
         found = picture_index_.emplace(std::string(picture), static_cast<int16_t>(replay_.pictures.size())).first;
         replay_.pictures.emplace_back(picture);
+        const PictureMeaning* meaning = meaning_of(picture);
+        picture_meanings_.push_back(meaning ? static_cast<int8_t>(meaning->kind) : kNoMeaning);
     }
-    recent = {picture.data(), found->first, found->second};
+    if (recent) recent->number = found->second;
     return found->second;
 }
 
-void ReplayRecorder::add_effect(ReplayEffectKind kind, ReplayCell cell) {
+void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
-    std::vector<ReplayEffect>& effects = pending_.effects;
     // Paints of one effect come one after another (a blast's ring, a missile's flight).
-    if (effects.empty() || effects.back().kind != kind || effects.back().unit != unit) effects.push_back({kind, unit, {}});
-    effects.back().cells.push_back(cell);
+    std::vector<ReplayEffectEntry>& effects = replay_.effects;
+    if (effects.size() > replay_.pass_starts.back().effects && effects.back().kind == kind && effects.back().unit == unit) {
+        replay_.effect_cells.push_back(cell);
+        ++effects.back().cell_count;
+        return;
+    }
+    replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
 }
 
 void ReplayRecorder::paint_sprite(std::string_view picture, double x, double y) {
     inner_->paint_sprite(picture, x, y);
+    // The map and units drawn before the start belong to pass 0.
+    if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const int16_t number = picture_number(picture);
     const ReplayCell cell = cell_at(x, y);
-    pending_.draws.push_back({ReplayDrawKind::Sprite, number, cell.column, cell.row});
-    if (const PictureMeaning* meaning = meaning_of(picture); meaning && started_) add_effect(meaning->kind, cell);
+    replay_.draws.push_back({ReplayDrawKind::Sprite, number, cell.column, cell.row});
+    const int8_t meaning = picture_meanings_[static_cast<std::size_t>(number)];
+    if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
 
 void ReplayRecorder::draw_square(double x, double y, double w, double h, int palette_colour) {
     inner_->draw_square(x, y, w, h, palette_colour);
     // The square sits in the middle third of its cell, one side from the cell's corner.
     const ReplayCell cell = cell_at(x - w, y - h);
-    pending_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row});
+    if (replay_.pass_starts.empty()) replay_.begin_pass(0);
+    replay_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row});
 }
 
 void ReplayRecorder::set_picture_background(std::string_view picture) {
@@ -144,35 +175,38 @@ void ReplayRecorder::set_picture_background(std::string_view picture) {
 
 void ReplayRecorder::pause(Pause kind) {
     inner_->pause(kind);
-    if (kind == Pause::ScanFlash) pending_.draws.push_back({ReplayDrawKind::ScanFlashPause, 0, 0, 0});
-    if (kind == Pause::Blast) pending_.draws.push_back({ReplayDrawKind::BlastPause, 0, 0, 0});
+    if (kind != Pause::ScanFlash && kind != Pause::Blast) return;
+    if (replay_.pass_starts.empty()) replay_.begin_pass(0);
+    replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0});
 }
 
 void ReplayRecorder::play_sound(SoundRequest request) { inner_->play_sound(request); }
 
-std::vector<ReplayUnitPass> ReplayRecorder::unit_states(const Battle& b) const {
+void ReplayRecorder::take_unit_states(const Battle& b) {
     const BattleState& s = b.state;
-    std::vector<ReplayUnitPass> units;
-    units.reserve(replay_.units.size());
+    const double w = s.cell_w > 0 ? s.cell_w : 1;
+    const double h = s.cell_h > 0 ? s.cell_h : 1;
+    const std::size_t first = replay_.unit_passes.size();
+    replay_.unit_passes.resize(first + replay_.units.size());
+    ReplayUnitPass* out = replay_.unit_passes.data() + first;
     for (const ReplayUnit& unit : replay_.units) {
         const Unit& u = s.unit(unit.slot);
-        const ReplayCell cell = cell_at(u.pos_x, u.pos_y);
-        units.push_back({cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
-                         u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
+        *out++ = {rounded(u.pos_x / w), rounded(u.pos_y / h), u.heading, u.damage, u.fuel, u.ammo,
+                  u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
     }
-    return units;
 }
 
-void ReplayRecorder::take_texts(const Battle& b, ReplayPass& pass) {
-    take_lines(b.state.play_by_play, play_by_play_seen_, pass.play_by_play);
+void ReplayRecorder::take_texts(const Battle& b) {
+    take_lines(b.state.play_by_play, play_by_play_seen_, replay_.play_by_play);
     // A full Debug Watch starts again from its flush message.
     if (b.debug_watch.size() < trace_seen_) trace_seen_ = 0;
-    take_lines(b.debug_watch, trace_seen_, pass.trace);
+    take_lines(b.debug_watch, trace_seen_, replay_.trace);
 }
 
 void ReplayRecorder::battle_started(const Battle& b) {
     if (battle_ != &b) return;
     started_ = true;
+    finished_ = false;
     const BattleState& s = b.state;
     replay_.seed = seed_;
     replay_.tournament = s.tournament_running == 1;
@@ -191,60 +225,72 @@ void ReplayRecorder::battle_started(const Battle& b) {
     play_by_play_seen_ = 0;
     trace_seen_ = 0;
 
-    ReplayPass start = std::move(pending_);
-    pending_ = ReplayPass{};
-    start.pass = 0;
-    start.effects.clear();
-    start.units = unit_states(b);
-    take_texts(b, start);
-    replay_.passes.push_back(std::move(start));
+    // Pass 0 holds what was drawn before the start.
+    if (replay_.pass_starts.empty()) replay_.begin_pass(0);
+    replay_.pass_starts.resize(1);
+    replay_.unit_passes.clear();
+    take_unit_states(b);
+    take_texts(b);
+    replay_.begin_pass(1);  // the open pass: what the battle draws next
 }
 
 void ReplayRecorder::pass_played(const Battle& b) {
-    if (battle_ != &b || !started_) return;
-    ReplayPass pass = std::move(pending_);
-    pending_ = ReplayPass{};
-    pending_.draws.reserve(pass.draws.size());  // the next pass paints about as much
-    pass.pass = b.pass_count;
-    pass.units = unit_states(b);
+    if (battle_ != &b || !started_ || finished_) return;
+    replay_.pass_starts.back().pass = b.pass_count;
+    take_unit_states(b);
+    take_cell_changes(b.state);
 
-    take_cell_changes(b.state, pass);
-
-    const std::vector<ReplayUnitPass>& before = replay_.passes.back().units;
-    for (std::size_t i = 0; i < pass.units.size() && i < before.size(); ++i) {
-        if (before[i].alive && !pass.units[i].alive)
-            pass.effects.push_back({ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
-                                    {{pass.units[i].column, pass.units[i].row}}});
+    const std::size_t count = replay_.units.size();
+    const ReplayUnitPass* now = replay_.unit_passes.data() + replay_.unit_passes.size() - count;
+    const ReplayUnitPass* before = now - count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (before[i].alive && !now[i].alive) {
+            const ReplayCell cell{now[i].column, now[i].row};
+            replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
+                               std::span<const ReplayCell>(&cell, 1));
+        }
     }
-    take_texts(b, pass);
-    replay_.passes.push_back(std::move(pass));
+    take_texts(b);
+    replay_.begin_pass(b.pass_count + 1);
 }
 
-// Row by row against the cells at the last pass: most rows of most passes are unchanged.
-void ReplayRecorder::take_cell_changes(const BattleState& s, ReplayPass& pass) {
-    for (int row = 0; row < kMapRows; ++row) {
+// Only the rows the grid says changed, against their cells at the last pass: a cell written back
+// to what it was during the pass is no change.
+void ReplayRecorder::take_cell_changes(const BattleState& s) {
+    for (uint64_t rows = s.battle_grid.changed_rows; rows != 0; rows &= rows - 1) {
+        const int row = std::countr_zero(rows);
+        if (row >= kMapRows) break;
         const int16_t* now = &s.battle_grid.cells[static_cast<std::size_t>(row) * kGridColumns];
         int16_t* before = &last_cells_[static_cast<std::size_t>(row) * kMapColumns];
-        if (std::memcmp(now, before, kMapColumns * sizeof(int16_t)) == 0) continue;
         for (int column = 0; column < kMapColumns; ++column) {
             if (now[column] == before[column]) continue;
             const ReplayCell cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
-            pass.cells.push_back({cell.column, cell.row, now[column]});
+            replay_.cell_changes.push_back({cell.column, cell.row, now[column]});
             if (before[column] == kFlagCell) {
                 const int16_t taker = now[column] >= 1 && now[column] <= kMaxUnits ? now[column] : 0;
-                pass.effects.push_back({ReplayEffectKind::FlagTaken, taker, {cell}});
+                replay_.add_effect(ReplayEffectKind::FlagTaken, taker, std::span<const ReplayCell>(&cell, 1));
             }
             before[column] = now[column];
         }
     }
 }
 
+// What the battle drew after its last pass joins that pass; effects noted since are dropped, as
+// the last pass's units already show how it ended.
+void ReplayRecorder::close_open_pass() {
+    const ReplayPassStart open = replay_.pass_starts.back();
+    replay_.pass_starts.pop_back();
+    if (replay_.effects.size() > open.effects) {
+        replay_.effect_cells.resize(replay_.effects[open.effects].first_cell);
+        replay_.effects.resize(open.effects);
+    }
+}
+
 void ReplayRecorder::battle_finished(const Battle& b) {
-    if (battle_ != &b || !started_) return;
-    ReplayPass& last = replay_.passes.back();
-    last.draws.insert(last.draws.end(), pending_.draws.begin(), pending_.draws.end());
-    pending_ = ReplayPass{};
-    take_texts(b, last);
+    if (battle_ != &b || !started_ || finished_) return;
+    close_open_pass();
+    finished_ = true;
+    take_texts(b);
     const std::vector<UnitResult> results = unit_results(b);
     for (ReplayUnit& unit : replay_.units) {
         const Unit& u = b.state.unit(unit.slot);

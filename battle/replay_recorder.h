@@ -27,7 +27,6 @@ class ReplayRecorder : public BattlePort {
 public:
     // Passes the calls on to the battle's port as it is now.
     ReplayRecorder(const Battle& b, uint64_t seed) : inner_(b.port), battle_(&b), seed_(seed) {}
-    // The recent pictures point into this recorder's own index.
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
@@ -74,43 +73,57 @@ public:
     void set_caption(std::string_view caption) override { inner_->set_caption(caption); }
 
 private:
-    void take_cell_changes(const BattleState& s, ReplayPass& pass);
+    void take_cell_changes(const BattleState& s);
+    struct RecentPicture;
     int16_t picture_number(std::string_view picture);
-    void add_effect(ReplayEffectKind kind, ReplayCell cell);
+    int16_t indexed_picture(std::string_view picture, RecentPicture* recent);
+    void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
     ReplayCell cell_at(double x, double y) const;
-    void take_texts(const Battle& b, ReplayPass& pass);
-    std::vector<ReplayUnitPass> unit_states(const Battle& b) const;
+    void take_texts(const Battle& b);
+    void take_unit_states(const Battle& b);
+    void close_open_pass();
 
     BattlePort* inner_;
     const Battle* battle_;
     uint64_t seed_;
-    bool started_ = false;  // battle_started has been called
+    bool started_ = false;   // battle_started has been called
+    bool finished_ = false;  // and battle_finished
+    // Written in place as the battle plays; after the start its last pass is the open one, the pass
+    // being played, until battle_finished closes it.
     Replay replay_;
-    ReplayPass pending_;  // draws and effects of the pass being played
     // Looked up by the painted name without making a string of it: every paint asks.
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, int16_t, NameHash, std::equal_to<>> picture_index_;
+    // What each picture's paints tell (a ReplayEffectKind), by picture number: kNoMeaning for most.
+    static constexpr int8_t kNoMeaning = -1;
+    std::vector<int8_t> picture_meanings_;
     struct RecentPicture {
-        const char* data = nullptr;  // where the painted name was
-        std::string_view name;       // the kept name (a key of picture_index_)
+        uint64_t head = 0;  // the name's first eight bytes
+        uint64_t tail = 0;  // and its last eight
+        uint8_t size = 0;   // 0: an empty slot
         int16_t number = 0;
     };
-    static constexpr std::size_t kRecentPictures = 64;
+    static constexpr std::size_t kRecentPictures = 256;  // slots by the top eight bits of a key's hash
     std::array<RecentPicture, kRecentPictures> recent_pictures_{};
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
 };
 
-// The hooks the battle floor calls; nothing happens when the battle has no recorder.
-inline void record_battle_start(const Battle& b) {
-    if (b.recorder) b.recorder->battle_started(b);
+// The hooks the battle floor calls; nothing happens when the battle has no recorder. The grid's
+// changed rows are the recorder's to clear once it has looked at them.
+inline void record_battle_start(Battle& b) {
+    if (!b.recorder) return;
+    b.recorder->battle_started(b);
+    b.state.battle_grid.changed_rows = 0;
 }
-inline void record_pass(const Battle& b) {
-    if (b.recorder) b.recorder->pass_played(b);
+inline void record_pass(Battle& b) {
+    if (!b.recorder) return;
+    b.recorder->pass_played(b);
+    b.state.battle_grid.changed_rows = 0;
 }
 inline void record_battle_end(const Battle& b) {
     if (b.recorder) b.recorder->battle_finished(b);

@@ -131,7 +131,7 @@ void unit_turn(Battle& b, LanguageCache& cache, int slot) {
     try {
         if (s.unit(slot).unit_dead == 0) {
             Cell cell = cell_of_unit(s, slot);
-            if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.at(cell.column, cell.row) = s.current_unit;
+            if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.set(cell.column, cell.row, s.current_unit);
         }
         run_next_line(b, cache);
     } catch (const ExecutionFault&) {

@@ -150,7 +150,7 @@ void BM_FetchAndExecute(benchmark::State& state) {
         u.ammo = 30;
         u.unit_dead = 0;
         u.program.program_counter = 1;
-        s.battle_grid.at(column, 10) = static_cast<int16_t>(slot);
+        s.battle_grid.set(column, 10, static_cast<int16_t>(slot));
     }
     for (size_t i = 0; i < kTypicalLines.size(); ++i) s.unit(1).program.program_lines.set(i + 1, kTypicalLines[i]);
     s.battle_list_count = 2;

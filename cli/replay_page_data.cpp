@@ -42,8 +42,8 @@ json track_of(const Replay& replay, std::size_t unit, const TrackField& field) {
     std::size_t last_change = 0;
     bool any = false;
     int last = 0;
-    for (std::size_t index = 0; index < replay.passes.size(); ++index) {
-        const auto& units = replay.passes[index].units;
+    for (std::size_t index = 0; index < replay.pass_count(); ++index) {
+        const auto units = replay.pass(index).units;
         if (unit >= units.size()) continue;
         const int value = field.value(units[unit]);
         if (any && value == last) continue;
@@ -102,7 +102,8 @@ std::string token_of(const ReplayDraw& draw, std::size_t picture_count) {
 
 json draws_of(const Replay& replay) {
     json draws = json::array();
-    for (const ReplayPass& pass : replay.passes) {
+    for (std::size_t index = 0; index < replay.pass_count(); ++index) {
+        const ReplayPassView pass = replay.pass(index);
         std::string tokens;
         for (const ReplayDraw& draw : pass.draws) tokens += token_of(draw, replay.pictures.size());
         draws.push_back(std::move(tokens));
@@ -112,7 +113,7 @@ json draws_of(const Replay& replay) {
 
 json pass_runs(const Replay& replay) {
     json runs = json::array();
-    for (const ReplayPass& pass : replay.passes) {
+    for (const ReplayPassStart& pass : replay.pass_starts) {
         if (!runs.empty()) {
             json& run = runs.back();
             if (run[0].get<long long>() + run[1].get<long long>() == pass.pass) {
@@ -125,10 +126,12 @@ json pass_runs(const Replay& replay) {
     return runs;
 }
 
-json lines_of(const Replay& replay, std::vector<std::string> ReplayPass::*lines) {
+json lines_of(const Replay& replay, std::span<const std::string> ReplayPassView::*lines) {
     json out = json::array();
-    for (std::size_t index = 0; index < replay.passes.size(); ++index)
-        for (const std::string& line : replay.passes[index].*lines) out.push_back({index, text(line)});
+    for (std::size_t index = 0; index < replay.pass_count(); ++index) {
+        const ReplayPassView pass = replay.pass(index);
+        for (const std::string& line : pass.*lines) out.push_back({index, text(line)});
+    }
     return out;
 }
 
@@ -185,8 +188,8 @@ std::string replay_page_data(const Replay& replay) {
         {"settings", settings_of(replay)}, {"summary", text(replay.summary)},
         {"passes", pass_runs(replay)},   {"fields", std::move(fields)},
         {"tracks", tracks_of(replay)},   {"draws", draws_of(replay)},
-        {"markers", markers_of(replay)}, {"lines", lines_of(replay, &ReplayPass::play_by_play)},
-        {"trace", lines_of(replay, &ReplayPass::trace)},
+        {"markers", markers_of(replay)}, {"lines", lines_of(replay, &ReplayPassView::play_by_play)},
+        {"trace", lines_of(replay, &ReplayPassView::trace)},
     };
     return safe_in_script(data.dump());
 }

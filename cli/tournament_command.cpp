@@ -159,7 +159,7 @@ PlayedTournament play_tournament(const Options& o, KnockOut& ko) {
         progress.end_line();
         for (const std::string& line : load_failure_lines(played.outcome)) print_message(battle.number, line);
         for (const std::string& message : played.messages) print_message(battle.number, message);
-        if (!played.replay.passes.empty()) {
+        if (!played.replay.empty()) {
             const std::string path = resolve_path(o.replay_folder, tournament_replay_name(battle.number));
             std::string problem = write_replay_file(path, played.replay);
             if (!problem.empty()) {

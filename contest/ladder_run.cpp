@@ -14,7 +14,7 @@ namespace {
 
 // The plan knows each bot's hash; the battle, reading kept files, cannot look at their bytes.
 std::string save_replay(const BattleLine& line, Replay& replay, const std::string& folder) {
-    if (replay.passes.empty()) return {};
+    if (replay.empty()) return {};
     for (std::size_t k = 0; k < replay.units.size() && k < line.bots.size(); ++k)
         replay.units[k].content_hash = line.bots[k].hash;
     return write_replay_file(resolve_path(folder, ladder_replay_name(line.number)), replay);

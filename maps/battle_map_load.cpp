@@ -134,7 +134,7 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
 
     if (c == '0') {
         const bool ring = on_outer_ring(row, column);
-        s.battle_grid.at(column, row) = ring ? kBarrierCell : kEmptyCell;
+        s.battle_grid.set(column, row, ring ? kBarrierCell : kEmptyCell);
         paint_sprite(b, ring ? kRingBitmap : "grass.bmp", x, y);
     }
     if (s.next_start_slot <= load.units && load.first_slot_used && c == 'Z') {
@@ -146,7 +146,7 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
         ++s.next_start_slot;
     }
     if (const int k = kObjectIndex[static_cast<unsigned char>(c)]; k >= 0) {
-        s.battle_grid.at(column, row) = kObjects[k].grid_value;
+        s.battle_grid.set(column, row, kObjects[k].grid_value);
         paint_sprite(b, kObjects[k].picture, x, y);
     }
     // A start cell or a character outside the code table keeps its grid value.

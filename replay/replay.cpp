@@ -4,9 +4,9 @@ namespace cybrawl {
 
 std::vector<ReplayMarker> replay_markers(const Replay& replay) {
     std::vector<ReplayMarker> markers;
-    for (std::size_t i = 0; i < replay.passes.size(); ++i) {
-        const ReplayPass& pass = replay.passes[i];
-        for (const ReplayEffect& effect : pass.effects) {
+    for (std::size_t i = 0; i < replay.pass_count(); ++i) {
+        const ReplayPassView pass = replay.pass(i);
+        for (const ReplayEffectEntry& effect : pass.effects) {
             if (effect.kind == ReplayEffectKind::Death)
                 markers.push_back({ReplayMarkerKind::Death, pass.pass, static_cast<int>(i), effect.unit});
             else if (effect.kind == ReplayEffectKind::MissileHit)
@@ -37,7 +37,7 @@ std::string replay_description(const Replay& replay) {
     }
     const std::string map = replay_setting(replay, "Battle Map");
     text += ") on " + (map.empty() ? std::string("default.dat") : map);
-    const long long passes = replay.passes.empty() ? 0 : replay.passes.back().pass;
+    const long long passes = replay.last_pass();
     text += ", " + std::to_string(passes) + (passes == 1 ? " pass" : " passes");
     text += ", seed " + std::to_string(replay.seed);
     const std::vector<std::string> winners = replay_winners(replay);

@@ -14,8 +14,8 @@ enum class ReplayMarkerKind : uint8_t { Death, MissileHit };
 
 struct ReplayMarker {
     ReplayMarkerKind kind = ReplayMarkerKind::Death;
-    long long pass = 0;  // ReplayPass::pass
-    int pass_index = 0;  // index into Replay::passes
+    long long pass = 0;  // the pass's number
+    int pass_index = 0;  // Replay::pass(pass_index)
     int unit = 0;        // the dead unit, or the missile's owner
 };
 

@@ -24,7 +24,7 @@ ReplayUnitPass unit_of(const std::array<int64_t, kUnitFields>& f) {
     return {s(0), s(1), s(2), s(3), s(4), s(5), s(6), s(7), f[8] != 0, f[9] != 0, s(10)};
 }
 
-void write_texts(ReplayWriter& out, const std::vector<std::string>& lines) {
+void write_texts(ReplayWriter& out, std::span<const std::string> lines) {
     out.varint(lines.size());
     for (const std::string& line : lines) out.text(line);
 }
@@ -33,6 +33,11 @@ std::vector<std::string> read_texts(ReplayReader& in, const char* what) {
     std::vector<std::string> lines(in.count(1, what));
     for (std::string& line : lines) line = in.text();
     return lines;
+}
+
+void append_texts(ReplayReader& in, const char* what, std::vector<std::string>& lines) {
+    const std::size_t count = in.count(1, what);
+    for (std::size_t k = 0; k < count; ++k) lines.push_back(in.text());
 }
 
 void write_cell(ReplayWriter& out, int column, int row) {
@@ -106,7 +111,7 @@ void read_header_fields(ReplayReader& in, Replay& r) {
     r.summary = in.text();
 }
 
-void write_units(ReplayWriter& out, const std::vector<ReplayUnitPass>& units, std::vector<ReplayUnitPass>& last) {
+void write_units(ReplayWriter& out, std::span<const ReplayUnitPass> units, std::vector<ReplayUnitPass>& last) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         const auto now = fields_of(units[i]);
         const auto before = fields_of(last[i]);
@@ -121,8 +126,7 @@ void write_units(ReplayWriter& out, const std::vector<ReplayUnitPass>& units, st
 }
 
 void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& units, std::vector<ReplayUnitPass>& last) {
-    units.resize(last.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t i = 0; i < last.size(); ++i) {
         auto fields = fields_of(last[i]);
         const uint64_t mask = in.varint();
         if (mask >> kUnitFields) throw ReplayDamage("a unit's change mask is unknown");
@@ -133,11 +137,11 @@ void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& units, std::vecto
             if (fields[f] < (flag ? 0 : kInt16Low) || fields[f] > (flag ? 1 : kInt16High))
                 throw ReplayDamage("a unit's value is out of range");
         }
-        units[i] = last[i] = unit_of(fields);
+        units.push_back(last[i] = unit_of(fields));
     }
 }
 
-void write_draws(ReplayWriter& out, const std::vector<ReplayDraw>& draws) {
+void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws) {
     out.varint(draws.size());
     for (const ReplayDraw& d : draws) {
         out.u8(static_cast<uint8_t>(d.kind));
@@ -147,8 +151,9 @@ void write_draws(ReplayWriter& out, const std::vector<ReplayDraw>& draws) {
 }
 
 void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pictures) {
-    draws.resize(in.count(1, "draws"));
-    for (ReplayDraw& d : draws) {
+    const std::size_t count = in.count(1, "draws");
+    for (std::size_t k = 0; k < count; ++k) {
+        ReplayDraw& d = draws.emplace_back();
         const uint8_t kind = in.u8();
         if (kind > static_cast<uint8_t>(ReplayDrawKind::BlastPause)) throw ReplayDamage("a draw's kind is unknown");
         d.kind = static_cast<ReplayDrawKind>(kind);
@@ -165,27 +170,27 @@ void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pi
     }
 }
 
-void write_effects(ReplayWriter& out, const std::vector<ReplayEffect>& effects) {
-    out.varint(effects.size());
-    for (const ReplayEffect& e : effects) {
+void write_effects(ReplayWriter& out, const ReplayPassView& pass) {
+    out.varint(pass.effects.size());
+    for (const ReplayEffectEntry& e : pass.effects) {
         out.u8(static_cast<uint8_t>(e.kind));
         out.varint(static_cast<uint64_t>(e.unit));
-        out.varint(e.cells.size());
-        for (const ReplayCell& c : e.cells) write_cell(out, c.column, c.row);
+        out.varint(e.cell_count);
+        for (const ReplayCell& c : pass.cells_of(e)) write_cell(out, c.column, c.row);
     }
 }
 
-void read_effects(ReplayReader& in, std::vector<ReplayEffect>& effects) {
-    effects.resize(in.count(3, "effects"));
-    for (ReplayEffect& e : effects) {
+void read_effects(ReplayReader& in, Replay& r) {
+    const std::size_t count = in.count(3, "effects");
+    std::vector<ReplayCell> cells;
+    for (std::size_t k = 0; k < count; ++k) {
         const uint8_t kind = in.u8();
         if (kind > static_cast<uint8_t>(ReplayEffectKind::Death)) throw ReplayDamage("an effect's kind is unknown");
-        e.kind = static_cast<ReplayEffectKind>(kind);
         const uint64_t unit = in.varint();
         if (unit > kMaxUnits) throw ReplayDamage("an effect's unit is out of range");
-        e.unit = static_cast<int16_t>(unit);
-        e.cells.resize(in.count(2, "cells of an effect"));
-        for (ReplayCell& c : e.cells) c = read_cell(in);
+        cells.resize(in.count(2, "cells of an effect"));
+        for (ReplayCell& c : cells) c = read_cell(in);
+        r.add_effect(static_cast<ReplayEffectKind>(kind), static_cast<int16_t>(unit), cells);
     }
 }
 
@@ -194,15 +199,16 @@ void read_effects(ReplayReader& in, std::vector<ReplayEffect>& effects) {
 std::string replay_body(const Replay& r) {
     ReplayWriter out;
     write_header_fields(out, r);
-    out.varint(r.passes.size());
+    out.varint(r.pass_count());
     std::vector<ReplayUnitPass> last(r.units.size());
     long long last_pass = 0;
-    for (const ReplayPass& p : r.passes) {
+    for (std::size_t k = 0; k < r.pass_count(); ++k) {
+        const ReplayPassView p = r.pass(k);
         out.varint(static_cast<uint64_t>(p.pass - last_pass));
         last_pass = p.pass;
         write_units(out, p.units, last);
         write_draws(out, p.draws);
-        write_effects(out, p.effects);
+        write_effects(out, p);
         out.varint(p.cells.size());
         for (const ReplayCellChange& c : p.cells) {
             write_cell(out, c.column, c.row);
@@ -219,23 +225,25 @@ Replay parse_replay_body(std::string_view body) {
     Replay r;
     read_header_fields(in, r);
     // Every pass holds at least a byte for each unit and for each of its six lists.
-    r.passes.resize(in.count(7 + r.units.size(), "passes"));
+    const std::size_t passes = in.count(7 + r.units.size(), "passes");
+    r.pass_starts.reserve(passes);
+    r.unit_passes.reserve(passes * r.units.size());
     std::vector<ReplayUnitPass> last(r.units.size());
     long long last_pass = 0;
-    for (ReplayPass& p : r.passes) {
+    for (std::size_t k = 0; k < passes; ++k) {
         const uint64_t step = in.varint();
         if (step > 1'000'000'000) throw ReplayDamage("a pass number is out of range");
-        p.pass = last_pass += static_cast<long long>(step);
-        read_units(in, p.units, last);
-        read_draws(in, p.draws, r.pictures.size());
-        read_effects(in, p.effects);
-        p.cells.resize(in.count(3, "changed cells"));
-        for (ReplayCellChange& c : p.cells) {
+        r.begin_pass(last_pass += static_cast<long long>(step));
+        read_units(in, r.unit_passes, last);
+        read_draws(in, r.draws, r.pictures.size());
+        read_effects(in, r);
+        const std::size_t cells = in.count(3, "changed cells");
+        for (std::size_t c = 0; c < cells; ++c) {
             const ReplayCell cell = read_cell(in);
-            c = {cell.column, cell.row, static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a cell code"))};
+            r.cell_changes.push_back({cell.column, cell.row, static_cast<int16_t>(in.ranged(kInt16Low, kInt16High, "a cell code"))});
         }
-        p.play_by_play = read_texts(in, "play-by-play lines");
-        p.trace = read_texts(in, "trace lines");
+        append_texts(in, "play-by-play lines", r.play_by_play);
+        append_texts(in, "trace lines", r.trace);
     }
     if (in.remaining() != 0) throw ReplayDamage("it has bytes after its last pass");
     return r;

@@ -1,5 +1,6 @@
 #include "replay/replay_verify.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -35,8 +36,8 @@ std::optional<std::string> unit_difference(const ReplayUnitPass& a, const Replay
     return std::nullopt;
 }
 
-std::optional<std::string> lines_difference(const char* what, const std::vector<std::string>& a,
-                                            const std::vector<std::string>& b) {
+std::optional<std::string> lines_difference(const char* what, std::span<const std::string> a,
+                                            std::span<const std::string> b) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
         if (a[i] != b[i]) return differ(std::string(what) + " line " + std::to_string(i + 1), "\"" + a[i] + "\"", "\"" + b[i] + "\"");
     if (a.size() != b.size())
@@ -45,14 +46,24 @@ std::optional<std::string> lines_difference(const char* what, const std::vector<
     return std::nullopt;
 }
 
-std::optional<ReplayDifference> pass_difference(const Replay& recorded, const ReplayPass& a, const ReplayPass& b) {
+bool same_effects(const ReplayPassView& a, const ReplayPassView& b) {
+    if (a.effects.size() != b.effects.size()) return false;
+    for (std::size_t i = 0; i < a.effects.size(); ++i) {
+        const ReplayEffectEntry& x = a.effects[i];
+        const ReplayEffectEntry& y = b.effects[i];
+        if (x.kind != y.kind || x.unit != y.unit || !std::ranges::equal(a.cells_of(x), b.cells_of(y))) return false;
+    }
+    return true;
+}
+
+std::optional<ReplayDifference> pass_difference(const Replay& recorded, const ReplayPassView& a, const ReplayPassView& b) {
     if (a.pass != b.pass) return ReplayDifference{a.pass, 0, differ("the pass number", value_text(a.pass), value_text(b.pass))};
     for (std::size_t i = 0; i < a.units.size() && i < b.units.size(); ++i)
         if (auto what = unit_difference(a.units[i], b.units[i])) return ReplayDifference{a.pass, recorded.units[i].slot, *what};
-    if (a.cells != b.cells) return ReplayDifference{a.pass, 0, "the map cells that changed differ"};
+    if (!std::ranges::equal(a.cells, b.cells)) return ReplayDifference{a.pass, 0, "the map cells that changed differ"};
     if (auto what = lines_difference("play-by-play", a.play_by_play, b.play_by_play)) return ReplayDifference{a.pass, 0, *what};
     if (auto what = lines_difference("trace", a.trace, b.trace)) return ReplayDifference{a.pass, 0, *what};
-    if (a.effects != b.effects) return ReplayDifference{a.pass, 0, "the effects differ"};
+    if (!same_effects(a, b)) return ReplayDifference{a.pass, 0, "the effects differ"};
     return std::nullopt;
 }
 
@@ -88,10 +99,10 @@ BattleSettings settings_of(const Replay& r) {
 
 std::optional<ReplayDifference> first_difference(const Replay& recorded, const Replay& now) {
     if (recorded.map_cells != now.map_cells) return ReplayDifference{0, 0, "the map differs"};
-    for (std::size_t i = 0; i < recorded.passes.size() && i < now.passes.size(); ++i)
-        if (auto found = pass_difference(recorded, recorded.passes[i], now.passes[i])) return found;
-    const auto last = [](const Replay& r) { return r.passes.empty() ? 0LL : r.passes.back().pass; };
-    if (recorded.passes.size() != now.passes.size())
+    for (std::size_t i = 0; i < recorded.pass_count() && i < now.pass_count(); ++i)
+        if (auto found = pass_difference(recorded, recorded.pass(i), now.pass(i))) return found;
+    const auto last = [](const Replay& r) { return r.last_pass(); };
+    if (recorded.pass_count() != now.pass_count())
         return ReplayDifference{std::min(last(recorded), last(now)), 0,
                                 differ("the last pass", value_text(last(recorded)), value_text(last(now)))};
     if (recorded.summary != now.summary) return ReplayDifference{last(now), 0, "the summary differs"};

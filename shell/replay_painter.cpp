@@ -13,7 +13,7 @@ constexpr int kWatchedSquareColour = 12;  // as the live battle marks the watche
 
 }  // namespace
 
-void ReplayPainter::draw_pass(const Replay& replay, const ReplayPass& pass) {
+void ReplayPainter::draw_pass(const Replay& replay, const ReplayPassView& pass) {
     const double cell_w = picture_.scale_width() / kMapColumns;
     const double cell_h = picture_.scale_height() / kMapRows;
     for (const ReplayDraw& draw : pass.draws) {
@@ -33,7 +33,7 @@ void ReplayPainter::draw_pass(const Replay& replay, const ReplayPass& pass) {
 }
 
 // "NAME (damage,fuel)" up and to the right of each living unit, as the live battle labels it.
-void ReplayPainter::place_labels(const Replay& replay, const ReplayPass& pass) {
+void ReplayPainter::place_labels(const Replay& replay, const ReplayPassView& pass) {
     const double cell_w = picture_.scale_width() / kMapColumns;
     const double cell_h = picture_.scale_height() / kMapRows;
     for (int slot = 1; slot <= kMaxUnits; ++slot) picture_.show_name_label(slot, false);
@@ -53,8 +53,8 @@ void ReplayPainter::place_labels(const Replay& replay, const ReplayPass& pass) {
 }
 
 void ReplayPainter::show(const Replay& replay, int index) {
-    if (replay.passes.empty()) return;
-    index = std::clamp(index, 0, static_cast<int>(replay.passes.size()) - 1);
+    if (replay.empty()) return;
+    index = std::clamp(index, 0, static_cast<int>(replay.pass_count()) - 1);
     if (&replay != replay_ || index < drawn_) drawn_ = -1;
     replay_ = &replay;
     if (drawn_ < 0) {
@@ -63,9 +63,9 @@ void ReplayPainter::show(const Replay& replay, int index) {
         picture_.set_background(background, background.isNull() ? PictureLibrary::stand_in_colour(replay.background)
                                                                 : QColor());
     }
-    for (int k = drawn_ + 1; k <= index; ++k) draw_pass(replay, replay.passes[static_cast<size_t>(k)]);
+    for (int k = drawn_ + 1; k <= index; ++k) draw_pass(replay, replay.pass(static_cast<size_t>(k)));
     drawn_ = index;
-    place_labels(replay, replay.passes[static_cast<size_t>(index)]);
+    place_labels(replay, replay.pass(static_cast<size_t>(index)));
     picture_.refresh();
 }
 

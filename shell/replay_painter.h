@@ -20,8 +20,8 @@ public:
     void forget() { drawn_ = -1; }
 
 private:
-    void draw_pass(const Replay& replay, const ReplayPass& pass);
-    void place_labels(const Replay& replay, const ReplayPass& pass);
+    void draw_pass(const Replay& replay, const ReplayPassView& pass);
+    void place_labels(const Replay& replay, const ReplayPassView& pass);
 
     BattlePicture& picture_;
     PictureLibrary& pictures_;

@@ -55,11 +55,11 @@ template <typename Lines>
 std::vector<int> fill_by_pass(QListWidget* list, const Replay& replay, Lines lines_of) {
     list->clear();
     std::vector<int> first;
-    first.reserve(replay.passes.size() + 1);
+    first.reserve(replay.pass_count() + 1);
     int row = 0;
-    for (size_t k = 0; k < replay.passes.size(); ++k) {
+    for (size_t k = 0; k < replay.pass_count(); ++k) {
         first.push_back(row);
-        for (const std::string& line : lines_of(replay.passes[k])) {
+        for (const std::string& line : lines_of(replay.pass(k))) {
             auto* item = new QListWidgetItem(latin1_text(line), list);
             item->setData(Qt::UserRole, static_cast<int>(k));
             ++row;
@@ -231,7 +231,7 @@ QString ReplayViewer::open_file(const QString& path) {
 
 void ReplayViewer::show_replay(Replay replay, const QString& title) {
     set_playing(false);
-    replay_ = replay.passes.empty() ? nullptr : std::make_unique<Replay>(std::move(replay));
+    replay_ = replay.empty() ? nullptr : std::make_unique<Replay>(std::move(replay));
     painter_->forget();
     current_ = 0;
     markers_.clear();
@@ -250,7 +250,7 @@ void ReplayViewer::show_replay(Replay replay, const QString& title) {
                              static_cast<QWidget*>(forward_), static_cast<QWidget*>(next_death_)})
         control->setEnabled(replay_ != nullptr);
     const QSignalBlocker quiet(seek_);
-    seek_->setRange(0, replay_ ? static_cast<int>(replay_->passes.size()) - 1 : 0);
+    seek_->setRange(0, replay_ ? static_cast<int>(replay_->pass_count()) - 1 : 0);
     seek_->setValue(0);
     seek(0);
 }
@@ -263,8 +263,8 @@ void ReplayViewer::fill_lines() {
         first_trace_line_.assign(1, 0);
         return;
     }
-    first_play_line_ = fill_by_pass(play_by_play_, *replay_, [](const ReplayPass& p) -> const auto& { return p.play_by_play; });
-    first_trace_line_ = fill_by_pass(trace_, *replay_, [](const ReplayPass& p) -> const auto& { return p.trace; });
+    first_play_line_ = fill_by_pass(play_by_play_, *replay_, [](const ReplayPassView& p) { return p.play_by_play; });
+    first_trace_line_ = fill_by_pass(trace_, *replay_, [](const ReplayPassView& p) { return p.trace; });
 }
 
 void ReplayViewer::seek(int index) {
@@ -273,16 +273,16 @@ void ReplayViewer::seek(int index) {
         stats_->setRowCount(0);
         return;
     }
-    index = std::clamp(index, 0, static_cast<int>(replay_->passes.size()) - 1);
+    index = std::clamp(index, 0, static_cast<int>(replay_->pass_count()) - 1);
     const int old = current_;
     current_ = index;
     painter_->show(*replay_, index);
     highlight(play_by_play_, first_play_line_, old, index);
     highlight(trace_, first_trace_line_, old, index);
     show_stats();
-    pass_->setText(QString("Pass %1 of %2").arg(replay_->passes[static_cast<size_t>(index)].pass).arg(replay_->passes.back().pass));
+    pass_->setText(QString("Pass %1 of %2").arg(replay_->pass(static_cast<size_t>(index)).pass).arg(replay_->last_pass()));
     back_->setEnabled(index > 0);
-    forward_->setEnabled(index + 1 < static_cast<int>(replay_->passes.size()));
+    forward_->setEnabled(index + 1 < static_cast<int>(replay_->pass_count()));
     const QSignalBlocker quiet(seek_);
     seek_->setValue(index);
 }
@@ -304,7 +304,7 @@ void ReplayViewer::next_death() {
 }
 
 void ReplayViewer::set_playing(bool on) {
-    if (on && replay_ && current_ + 1 < static_cast<int>(replay_->passes.size())) {
+    if (on && replay_ && current_ + 1 < static_cast<int>(replay_->pass_count())) {
         timer_.start(std::max(1, Pacing::kPassMs * (kFastest - speed_->value()) / kFastest));
     } else {
         timer_.stop();
@@ -313,12 +313,12 @@ void ReplayViewer::set_playing(bool on) {
 }
 
 void ReplayViewer::play_next() {
-    if (!replay_ || current_ + 1 >= static_cast<int>(replay_->passes.size())) {
+    if (!replay_ || current_ + 1 >= static_cast<int>(replay_->pass_count())) {
         set_playing(false);
         return;
     }
     seek(current_ + 1);
-    if (current_ + 1 >= static_cast<int>(replay_->passes.size())) set_playing(false);
+    if (current_ + 1 >= static_cast<int>(replay_->pass_count())) set_playing(false);
 }
 
 // The rows of the old pass lose their colour, the rows of the new one get it, and the list
@@ -340,7 +340,7 @@ void ReplayViewer::highlight(QListWidget* list, const std::vector<int>& first, i
 }
 
 void ReplayViewer::show_stats() {
-    const ReplayPass& pass = replay_->passes[static_cast<size_t>(current_)];
+    const ReplayPassView pass = replay_->pass(static_cast<size_t>(current_));
     stats_->setRowCount(static_cast<int>(pass.units.size()));
     for (size_t k = 0; k < pass.units.size(); ++k) {
         const ReplayUnitPass& u = pass.units[k];

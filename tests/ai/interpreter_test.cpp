@@ -62,7 +62,7 @@ TEST_F(Interpreter, SweepCapsAmmoAndDamageAndClaimsItsCell) {
     u.ammo = 150;
     s.max_damage = 120;
     u.damage = 110;
-    s.battle_grid.at(12, 5) = 0;
+    s.battle_grid.set(12, 5, 0);
     turn();
     EXPECT_EQ(u.ammo, 99);
     EXPECT_EQ(u.damage, 99);

@@ -77,7 +77,7 @@ protected:
         u.program.program_counter = 1;
         int n = 1;
         for (const std::string& line : lines) u.program.program_lines.set(n++, line);
-        s.battle_grid.at(column, row) = static_cast<int16_t>(slot);
+        s.battle_grid.set(column, row, static_cast<int16_t>(slot));
         if (slot > s.battle_list_count) s.battle_list_count = static_cast<int16_t>(slot);
         return u;
     }

@@ -83,7 +83,7 @@ TEST_F(ProgramLimits, LinesInsideAHeaderPastTheLimitNeverRunUnguarded) {
         EXPECT_EQ(u.heading, kEast) << "the line after the blocks ran";
         EXPECT_EQ(u.program.if_depth, 0);
         for (int i = 1; i <= kIfStackSize; ++i) EXPECT_LE(u.program.if_stack[i].size(), kMaxExecutedLineLength + 1);
-        s.battle_grid.at(10, 9) = kEmptyCell;
+        s.battle_grid.set(10, 9, kEmptyCell);
     }
 }
 

@@ -131,14 +131,14 @@ TEST_F(ResultsTest, SnapshotShowsEveryCellCodeRowByRow) {
     b.settings.save_snapshot = true;
     enter(1, 0, 5);
     BattleGrid& g = b.state.battle_grid;
-    for (int c = 0; c < kMapColumns; ++c) g.at(c, 0) = kBarrierCell;
-    g.at(1, 1) = 1;
-    g.at(2, 1) = 9;
-    g.at(3, 1) = 10;
-    g.at(4, 1) = kFlagCell;
-    g.at(5, 1) = kMineCell;
-    g.at(44, 31) = kFlagCell;
-    g.at(45, 1) = kMineCell;  // outside the map: not shown
+    for (int c = 0; c < kMapColumns; ++c) g.set(c, 0, kBarrierCell);
+    g.set(1, 1, 1);
+    g.set(2, 1, 9);
+    g.set(3, 1, 10);
+    g.set(4, 1, kFlagCell);
+    g.set(5, 1, kMineCell);
+    g.set(44, 31, kFlagCell);
+    g.set(45, 1, kMineCell);  // outside the map: not shown
     finish_battle(b);
     std::string expected = "\r\n\r\nBattle Map Snapshot at end of round:\r\nF = Flag \r\nM = Mine \r\n"
                            "# = Unit AI Number assigned in battle \r\n" + kSep + "\r\n";

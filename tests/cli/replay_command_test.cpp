@@ -8,6 +8,7 @@
 #include <string>
 
 #include "replay/replay_file.h"
+#include "support/replay_passes.h"
 #include "support/cli_run.h"
 
 namespace {
@@ -53,8 +54,8 @@ TEST_F(ReplayCommandTest, VerifyFindsTheProgramsByContentAndSaysWhetherTheBattle
     // A replay whose record was changed at one pass: the difference is found there.
     cybrawl::ReplayReadResult read = cybrawl::read_replay_file(scratch.file("b.replay"));
     ASSERT_TRUE(read.ok()) << read.error;
-    ASSERT_GT(read.replay.passes.size(), 40u);
-    read.replay.passes[40].units[1].fuel += 3;
+    ASSERT_GT(read.replay.pass_count(), 40u);
+    cybrawl::testing::edit_passes(read.replay, [](auto& passes) { passes[40].units[1].fuel += 3; });
     ASSERT_EQ(cybrawl::write_replay_file(scratch.file("changed.replay"), read.replay), "");
     const CliResult differs = run("replay changed.replay --verify --dir " + dir);
     EXPECT_EQ(differs.exit_code, 1);

@@ -12,6 +12,7 @@
 #include "cli/replay_page_data.h"
 #include "cli/replay_page_png.h"
 #include "cli/replay_page_sprites.h"
+#include "support/replay_passes.h"
 #include "support/small_replay.h"
 
 using namespace cybrawl;
@@ -264,11 +265,13 @@ int field_of(const ReplayUnitPass& u, const std::string& name) {
 
 TEST(ReplayPageData, EveryUnitValueOfEveryPassReadsBack) {
     Replay replay = cybrawl::testing::small_replay(9);
-    replay.passes[4].units[1].shield_up = 1;   // a value that changes and changes back
-    replay.passes[5].units[0].score = -32768;  // the ends of the stored range
-    replay.passes[6].units[0].fuel = 32767;
+    cybrawl::testing::edit_passes(replay, [](auto& passes) {
+        passes[4].units[1].shield_up = 1;   // a value that changes and changes back
+        passes[5].units[0].score = -32768;  // the ends of the stored range
+        passes[6].units[0].fuel = 32767;
+    });
     const json data = json::parse(replay_page_data(replay));
-    const std::size_t passes = replay.passes.size();
+    const std::size_t passes = replay.pass_count();
     ASSERT_EQ(data["tracks"].size(), replay.units.size());
     for (std::size_t unit = 0; unit < replay.units.size(); ++unit) {
         for (std::size_t f = 0; f < data["fields"].size(); ++f) {
@@ -276,7 +279,7 @@ TEST(ReplayPageData, EveryUnitValueOfEveryPassReadsBack) {
             SCOPED_TRACE("unit " + std::to_string(unit) + " " + name);
             const std::vector<int> values = expanded_track(data["tracks"][unit][f], passes);
             for (std::size_t index = 0; index < passes; ++index)
-                EXPECT_EQ(values[index], field_of(replay.passes[index].units[unit], name)) << "pass index " << index;
+                EXPECT_EQ(values[index], field_of(replay.pass(index).units[unit], name)) << "pass index " << index;
         }
     }
     EXPECT_EQ(data["fields"].size(), 11u);
@@ -284,7 +287,8 @@ TEST(ReplayPageData, EveryUnitValueOfEveryPassReadsBack) {
 
 TEST(ReplayPageData, DrawsReadBackInOrderAndThoseOffTheFieldAreDropped) {
     Replay replay = cybrawl::testing::small_replay(3);
-    ReplayPass& pass = replay.passes[2];
+    std::vector<ReplayPass> passes = cybrawl::testing::whole_passes(replay);
+    ReplayPass& pass = passes[2];
     const std::vector<ReplayDraw> kept = pass.draws;
     pass.draws.push_back(cybrawl::testing::sprite_draw(0, -9, 4));      // beyond the left edge
     pass.draws.push_back(cybrawl::testing::sprite_draw(0, 4, 60));      // far below the field
@@ -294,18 +298,19 @@ TEST(ReplayPageData, DrawsReadBackInOrderAndThoseOffTheFieldAreDropped) {
     for (int k = 0; k < 80; ++k) replay.pictures.push_back("extra" + std::to_string(k) + ".bmp");
     std::vector<ReplayDraw> wide = {cybrawl::testing::sprite_draw(62, 1, 1), cybrawl::testing::sprite_draw(63, -1, 55),
                                     cybrawl::testing::sprite_draw(86, 44, 31)};
-    replay.passes[1].draws = wide;
+    passes[1].draws = wide;
+    cybrawl::testing::set_passes(replay, passes);
 
     const json data = json::parse(replay_page_data(replay));
-    ASSERT_EQ(data["draws"].size(), replay.passes.size());
+    ASSERT_EQ(data["draws"].size(), replay.pass_count());
     EXPECT_EQ(decoded_draws(data["draws"][2]), kept);
     EXPECT_EQ(decoded_draws(data["draws"][1]), wide);
-    EXPECT_EQ(decoded_draws(data["draws"][0]), replay.passes[0].draws);
+    EXPECT_EQ(decoded_draws(data["draws"][0]), passes[0].draws);
 }
 
 TEST(ReplayPageData, PassNumbersMarkersAndLinesKeepTheirPasses) {
     Replay replay = cybrawl::testing::small_replay(6);
-    replay.passes.erase(replay.passes.begin() + 3);  // passes 0 1 2 4 5 6
+    cybrawl::testing::edit_passes(replay, [](auto& passes) { passes.erase(passes.begin() + 3); });  // passes 0 1 2 4 5 6
     const json data = json::parse(replay_page_data(replay));
     EXPECT_EQ(data["passes"], json::parse("[[0,3],[4,3]]"));
     // The missile's hit and the death, both in the last pass (index 5).
@@ -322,7 +327,7 @@ TEST(ReplayPageData, NamesAndLinesStayTextInsideTheScriptElement) {
     Replay replay = cybrawl::testing::small_replay(2);
     replay.units[0].name = "</script><script>alert(1)</script>";
     replay.units[1].name = "Caf\xe9 & <!-- \x1b";  // Latin-1 and a control character, as programs may name themselves
-    replay.passes.back().play_by_play.push_back("</SCRIPT> ]]> <b>bold</b>");
+    cybrawl::testing::edit_passes(replay, [](auto& passes) { passes.back().play_by_play.push_back("</SCRIPT> ]]> <b>bold</b>"); });
     replay.summary = "<script>";
     const std::string text = replay_page_data(replay);
     for (char c : {'<', '>', '&'}) EXPECT_EQ(text.find(c), std::string::npos) << c;

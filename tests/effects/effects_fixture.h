@@ -53,11 +53,11 @@ protected:
         u.fuel = 2500;
         u.ammo = 30;
         u.unit_dead = 0;
-        s.battle_grid.at(column, row) = static_cast<int16_t>(slot);
+        s.battle_grid.set(column, row, static_cast<int16_t>(slot));
         return u;
     }
 
-    void put(int column, int row, int16_t code) { s.battle_grid.at(column, row) = code; }
+    void put(int column, int row, int16_t code) { s.battle_grid.set(column, row, code); }
     int16_t at(int column, int row) const { return s.battle_grid.at(column, row); }
 
     Unit& act_as(int slot, std::string line = "") {

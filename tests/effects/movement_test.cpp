@@ -20,7 +20,7 @@ TEST_F(MovementTest, StepsOneCellForHeadingAndDirectionKeepingTheOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "heading " << c.heading << " backward " << (c.direction == MoveDirection::Backward));
-        s.battle_grid.at(c.column, c.row) = kEmptyCell;
+        s.battle_grid.set(c.column, c.row, kEmptyCell);
         Unit& u = place(1, 10, 10, c.heading);
         u.pos_x += 30;  // off the cell corner, still rounding to column 10
         u.bumped = 1;
@@ -31,7 +31,7 @@ TEST_F(MovementTest, StepsOneCellForHeadingAndDirectionKeepingTheOffset) {
         EXPECT_EQ(u.pos_y, c.row * s.cell_h);
         EXPECT_EQ(at(10, 10), kEmptyCell);
         EXPECT_EQ(at(c.column, c.row), 1);
-        s.battle_grid.at(c.column, c.row) = kEmptyCell;
+        s.battle_grid.set(c.column, c.row, kEmptyCell);
     }
     EXPECT_EQ(s.play_by_play, "");
     EXPECT_TRUE(port.events.empty()) << "a plain step paints nothing itself";

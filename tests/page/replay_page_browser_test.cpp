@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "replay/replay_file.h"
+#include "support/replay_passes.h"
 #include "support/cli_run.h"
 #include "support/small_replay.h"
 #include "support/temp_folder.h"
@@ -92,8 +93,8 @@ std::string shield_text(const ReplayUnitPass& u) { return u.shield_up ? "up" : "
 void expect_shown_as_recorded(const Replay& replay, const json& shown, std::size_t index) {
     SCOPED_TRACE("pass index " + std::to_string(index));
     ASSERT_EQ(shown["index"], index);
-    const ReplayPass& pass = replay.passes[index];
-    EXPECT_EQ(shown["label"], "Pass " + std::to_string(pass.pass) + " of " + std::to_string(replay.passes.back().pass));
+    const ReplayPassView pass = replay.pass(index);
+    EXPECT_EQ(shown["label"], "Pass " + std::to_string(pass.pass) + " of " + std::to_string(replay.last_pass()));
     ASSERT_EQ(shown["units"].size(), replay.units.size());
     for (std::size_t u = 0; u < replay.units.size(); ++u) {
         const ReplayUnitPass& unit = pass.units[u];
@@ -143,7 +144,7 @@ PageCheck check_page(const TempFolder& dir, const std::string& replay_file) {
         ADD_FAILURE() << "the page wrote no self-test report: " << selftest.substr(0, 300);
         return check;
     }
-    const std::size_t passes = check.replay.passes.size();
+    const std::size_t passes = check.replay.pass_count();
     EXPECT_EQ(check.report["passes"], passes);
     EXPECT_EQ(check.report["faults"], json::array());
     if (check.report["shown"].size() != 2) {
@@ -176,7 +177,7 @@ TEST(ReplayPageInChromium, RecordedBattlesShowTheirPassesAsRecorded) {
             dir, "battle --dir '" + samples() + "' --replay battle.replay " + c.battle);
         ASSERT_EQ(battle.exit_code, 0) << battle.err;
         const PageCheck check = check_page(dir, "battle.replay");
-        EXPECT_GT(check.replay.passes.size(), 10u);
+        EXPECT_GT(check.replay.pass_count(), 10u);
         EXPECT_LT(std::filesystem::file_size(dir.file("page.html")), c.most_page_bytes);
     }
 }
@@ -186,7 +187,7 @@ TEST(ReplayPageInChromium, HostileNamesStayTextOnThePage) {
     Replay replay = cybrawl::testing::small_replay(7);
     replay.units[0].name = "</script><script>document.title='taken'</script>";
     replay.units[1].name = "<img src=x onerror=\"document.title='taken'\">";
-    replay.passes[2].play_by_play.push_back("<b>not bold</b> & </pre>");
+    cybrawl::testing::edit_passes(replay, [](auto& passes) { passes[2].play_by_play.push_back("<b>not bold</b> & </pre>"); });
     ASSERT_EQ(write_replay_file(dir.file("hostile.replay"), replay), "");
 
     const PageCheck check = check_page(dir, "hostile.replay");

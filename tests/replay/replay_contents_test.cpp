@@ -8,6 +8,7 @@
 #include "replay/replay.h"
 #include "replay/replay_verify.h"
 #include "replay_fixture.h"
+#include "support/replay_passes.h"
 
 namespace cybrawl {
 namespace {
@@ -37,6 +38,12 @@ TEST(ReplayDescription, NamesUnitsMapPassesSeedAndWinner) {
     EXPECT_EQ(replay_description(r), "2 units (Alpha, Beta) on crossroads.map, 2 passes, seed 77, cancelled");
 }
 
+// A change of the replay's passes, as whole passes.
+template <typename Edit>
+std::function<void(Replay&)> passes(Edit edit) {
+    return [edit](Replay& r) { testing::edit_passes(r, edit); };
+}
+
 struct Change {
     const char* name;
     std::function<void(Replay&)> change;
@@ -47,21 +54,21 @@ struct Change {
 
 TEST(ReplayDifference, TheFirstDifferenceIsNamed) {
     const std::vector<Change> changes = {
-        {"damage", [](Replay& r) { r.passes[1].units[1].damage = 8; }, 1, 2, "damage is 7 in the replay, 8 now"},
+        {"damage", passes([](auto& p) { p[1].units[1].damage = 8; }), 1, 2, "damage is 7 in the replay, 8 now"},
         {"a later change is not the first",
-         [](Replay& r) {
-             r.passes[2].units[0].fuel = 1;
-             r.passes[1].units[0].row = 9;
-         },
+         passes([](auto& p) {
+             p[2].units[0].fuel = 1;
+             p[1].units[0].row = 9;
+         }),
          1, 1, "row is 4 in the replay, 9 now"},
-        {"alive", [](Replay& r) { r.passes[2].units[1].alive = true; }, 2, 2, "alive is 0 in the replay, 1 now"},
+        {"alive", passes([](auto& p) { p[2].units[1].alive = true; }), 2, 2, "alive is 0 in the replay, 1 now"},
         {"play-by-play",
-         [](Replay& r) { r.passes[2].play_by_play[0] = "Click: 2 Beta survives"; },
+         passes([](auto& p) { p[2].play_by_play[0] = "Click: 2 Beta survives"; }),
          2, 0, "play-by-play line 1 is \"Click: 2 Beta is destroyed!\" in the replay, \"Click: 2 Beta survives\" now"},
-        {"trace", [](Replay& r) { r.passes[1].trace.push_back("more"); }, 1, 0,
+        {"trace", passes([](auto& p) { p[1].trace.push_back("more"); }), 1, 0,
          "the number of trace lines is 1 in the replay, 2 now"},
-        {"map cells", [](Replay& r) { r.passes[1].cells.pop_back(); }, 1, 0, "the map cells that changed differ"},
-        {"the battle ends sooner", [](Replay& r) { r.passes.pop_back(); }, 1, 0, "the last pass is 2 in the replay, 1 now"},
+        {"map cells", passes([](auto& p) { p[1].cells.pop_back(); }), 1, 0, "the map cells that changed differ"},
+        {"the battle ends sooner", passes([](auto& p) { p.pop_back(); }), 1, 0, "the last pass is 2 in the replay, 1 now"},
         {"summary", [](Replay& r) { r.summary += "x"; }, 2, 0, "the summary differs"},
         {"map", [](Replay& r) { r.map_cells[0] = 20; }, 0, 0, "the map differs"},
     };

@@ -10,6 +10,7 @@
 #include "replay/replay_bytes.h"
 #include "replay/replay_file.h"
 #include "replay_fixture.h"
+#include "support/replay_passes.h"
 #include "support/temp_folder.h"
 
 namespace cybrawl {
@@ -71,7 +72,7 @@ std::string with_byte(std::string bytes, std::size_t at, char value) {
 
 std::string body_with_huge_pass_count() {
     Replay no_passes = small_replay();
-    no_passes.passes.clear();
+    no_passes.clear_passes();
     std::string head = replay_body(no_passes);
     head.pop_back();  // the pass count 0
     ReplayWriter count;
@@ -97,7 +98,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirProblem) {
         {"a pass count larger than the file", framed(body_with_huge_pass_count()), "larger than the file"},
         {"a picture out of the list", framed([&] {
              Replay r = small_replay();
-             r.passes[1].draws[0].picture = 9;
+             testing::edit_passes(r, [](auto& p) { p[1].draws[0].picture = 9; });
              return replay_body(r);
          }()),
          "picture that is not listed"},
@@ -109,7 +110,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirProblem) {
         EXPECT_EQ(read.error.rfind("Cannot read replay battle-00007.replay: ", 0), 0u) << read.error;
         EXPECT_NE(read.error.find(damage.problem), std::string::npos) << read.error;
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << "one line";
-        EXPECT_TRUE(read.replay.passes.empty());
+        EXPECT_TRUE(read.replay.empty());
     }
 }
 

@@ -39,7 +39,7 @@ inline Replay small_replay() {
     second.cells = {};
     second.play_by_play = {"Click: 2 Beta is destroyed!", "", "end"};
     second.trace = {};
-    r.passes = {start, first, second};
+    for (const ReplayPass* pass : {&start, &first, &second}) r.add_pass(*pass);
     r.summary = "Battle number: 1\r\n...\r\n";
     return r;
 }

@@ -71,10 +71,9 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242) {
     return played;
 }
 
-std::string joined(const std::vector<ReplayPass>& passes, std::vector<std::string> ReplayPass::*lines) {
+std::string joined(const std::vector<std::string>& lines) {
     std::string text;
-    for (const ReplayPass& pass : passes)
-        for (const std::string& line : pass.*lines) text += line + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
     return text;
 }
 
@@ -94,15 +93,16 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
     const Battle& b = *played.b;
     const Replay& r = played.replay;
     ASSERT_EQ(r.units.size(), GetParam().units.size());
-    ASSERT_EQ(r.passes.size(), static_cast<std::size_t>(b.pass_count) + 1);
-    EXPECT_EQ(r.passes.back().pass, b.pass_count);
+    ASSERT_EQ(r.pass_count(), static_cast<std::size_t>(b.pass_count) + 1);
+    EXPECT_EQ(r.last_pass(), b.pass_count);
+    ASSERT_EQ(r.unit_passes.size(), r.pass_count() * r.units.size());
     EXPECT_EQ(r.cancelled, GetParam().stop_after > 0);
     EXPECT_EQ(r.summary, b.summary_text);
     for (std::size_t i = 0; i < r.units.size(); ++i) {
         SCOPED_TRACE("unit " + std::to_string(i + 1));
         const int slot = r.units[i].slot;
         const Unit& u = b.state.unit(slot);
-        const ReplayUnitPass& last = r.passes.back().units[i];
+        const ReplayUnitPass& last = r.pass(r.pass_count() - 1).units[i];
         const Cell cell = cell_of_unit(b.state, slot);
         EXPECT_EQ(last.column, cell.column);
         EXPECT_EQ(last.row, cell.row);
@@ -118,8 +118,7 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
     }
     // The start's map with every pass's changes laid over it is the battle's last map.
     std::vector<int16_t> cells = r.map_cells;
-    for (const ReplayPass& pass : r.passes)
-        for (const ReplayCellChange& change : pass.cells) cells[change.row * kMapColumns + change.column] = change.cell;
+    for (const ReplayCellChange& change : r.cell_changes) cells[change.row * kMapColumns + change.column] = change.cell;
     for (int row = 0; row < kMapRows; ++row)
         for (int column = 0; column < kMapColumns; ++column)
             ASSERT_EQ(cells[row * kMapColumns + column], b.state.battle_grid.at(column, row)) << column << "," << row;
@@ -127,8 +126,8 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
 
 TEST_P(SampleBattleTest, TextsAreTheSummarysAndTheDebugWatchs) {
     const Played played = play(GetParam(), true);
-    EXPECT_EQ(joined(played.replay.passes, &ReplayPass::play_by_play), played.b->state.play_by_play);
-    EXPECT_EQ(joined(played.replay.passes, &ReplayPass::trace), played.b->debug_watch);
+    EXPECT_EQ(joined(played.replay.play_by_play), played.b->state.play_by_play);
+    EXPECT_EQ(joined(played.replay.trace), played.b->debug_watch);
     if (GetParam().watch != "1") EXPECT_FALSE(played.b->debug_watch.empty()) << "the watched unit traced nothing";
 }
 

@@ -39,7 +39,7 @@ Replay recorded_battle(const QString& folder) {
     return play_headless_battle(request).replay;
 }
 
-QStringList lines_of(const std::vector<std::string>& lines) {
+QStringList lines_of(std::span<const std::string> lines) {
     QStringList texts;
     for (const std::string& line : lines) texts << QString::fromLatin1(line.c_str());
     return texts;
@@ -85,7 +85,7 @@ void ReplayViewerTest::cleanup() {
 
 void ReplayViewerTest::open_recorded() {
     replay = recorded_battle(game->folder());
-    QVERIFY(replay.passes.size() > 10);
+    QVERIFY(replay.pass_count() > 10);
     replay_path = game->path("duel.replay");
     QCOMPARE(write_replay_file(replay_path.toStdString(), replay), std::string());
     w->enter_setup();
@@ -99,7 +99,7 @@ void ReplayViewerTest::open_recorded() {
 
 void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     open_recorded();
-    const int last = static_cast<int>(replay.passes.size()) - 1;
+    const int last = static_cast<int>(replay.pass_count()) - 1;
     QCOMPARE(viewer->current(), 0);
     QCOMPARE(viewer->seek_bar()->maximum(), last);
     QVERIFY(viewer->title_label()->text().startsWith("duel.replay: "));
@@ -112,8 +112,8 @@ void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     QTest::mouseClick(viewer->next_death_button(), Qt::LeftButton);
     QCOMPARE(viewer->current(), death->pass_index);
     QCOMPARE(viewer->seek_bar()->value(), death->pass_index);
-    const ReplayPass& death_pass = replay.passes[static_cast<size_t>(death->pass_index)];
-    QCOMPARE(viewer->pass_label()->text(), QString("Pass %1 of %2").arg(death_pass.pass).arg(replay.passes.back().pass));
+    const ReplayPassView death_pass = replay.pass(static_cast<size_t>(death->pass_index));
+    QCOMPARE(viewer->pass_label()->text(), QString("Pass %1 of %2").arg(death_pass.pass).arg(replay.last_pass()));
 
     // The dead unit's row says so at its death and not a pass earlier; every row shows its unit
     // as the replay has it at the shown pass.
@@ -124,7 +124,7 @@ void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     QTest::keyClick(viewer->play_by_play(), Qt::Key_Left);
     QCOMPARE(viewer->current(), death->pass_index - 1);
     QVERIFY(!stats_cell(viewer, dead_row, 0).endsWith("(dead)"));
-    const ReplayPass& before = replay.passes[static_cast<size_t>(death->pass_index - 1)];
+    const ReplayPassView before = replay.pass(static_cast<size_t>(death->pass_index - 1));
     for (size_t k = 0; k < before.units.size(); ++k) {
         const ReplayUnitPass& u = before.units[k];
         QCOMPARE(stats_cell(viewer, int(k), 1), QString::number(u.damage));
@@ -140,10 +140,10 @@ void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     // another pass goes there.
     int traced = -1;
     for (int k = 1; k <= last && traced < 0; ++k)
-        if (!replay.passes[size_t(k)].trace.empty() && k != viewer->current()) traced = k;
+        if (!replay.pass(size_t(k)).trace.empty() && k != viewer->current()) traced = k;
     QVERIFY(traced > 0);
     viewer->seek(traced);
-    QCOMPARE(viewer->highlighted_trace(), lines_of(replay.passes[size_t(traced)].trace));
+    QCOMPARE(viewer->highlighted_trace(), lines_of(replay.pass(size_t(traced)).trace));
     QListWidget* plays = viewer->play_by_play();
     const int row = plays->count() - 1;
     const int row_pass = plays->item(row)->data(Qt::UserRole).toInt();
@@ -194,7 +194,7 @@ void ReplayViewerTest::a_damaged_replay_is_told_in_one_message() {
     // The replay that was shown stays, where it was.
     QVERIFY(viewer->has_replay());
     QCOMPARE(viewer->current(), 5);
-    QCOMPARE(viewer->replay().passes.size(), replay.passes.size());
+    QCOMPARE(viewer->replay().pass_count(), replay.pass_count());
 
     // Given to the window as a file to watch, the same one message.
     game->messages.clear();

@@ -7,12 +7,12 @@ namespace cybrawl::test_support {
 
 inline void ring_with_barriers(BattleState& s) {
     for (int c = 0; c < kMapColumns; ++c) {
-        s.battle_grid.at(c, 0) = kBarrierCell;
-        s.battle_grid.at(c, kMapRows - 1) = kBarrierCell;
+        s.battle_grid.set(c, 0, kBarrierCell);
+        s.battle_grid.set(c, kMapRows - 1, kBarrierCell);
     }
     for (int r = 0; r < kMapRows; ++r) {
-        s.battle_grid.at(0, r) = kBarrierCell;
-        s.battle_grid.at(kMapColumns - 1, r) = kBarrierCell;
+        s.battle_grid.set(0, r, kBarrierCell);
+        s.battle_grid.set(kMapColumns - 1, r, kBarrierCell);
     }
 }
 

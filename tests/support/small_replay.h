@@ -49,7 +49,7 @@ inline Replay small_replay(int passes = 6) {
     start.units = {walker, sitter};
     start.draws.push_back(sprite_draw(kMekEast, 3, 5));
     start.draws.push_back(sprite_draw(kMekWest, 30, 20));
-    replay.passes.push_back(start);
+    replay.add_pass(start);
 
     for (int pass = 1; pass <= passes; ++pass) {
         ReplayPass p;
@@ -81,7 +81,7 @@ inline Replay small_replay(int passes = 6) {
             p.draws.push_back(sprite_draw(kMekWest, 30, 20));
         }
         p.units = {walker, sitter};
-        replay.passes.push_back(p);
+        replay.add_pass(p);
     }
     replay.summary = "Battle Results:\r\n1st Place #1 Walker\r\n";
     return replay;

@@ -1,0 +1,86 @@
+#include "battle/replay_data.h"
+
+namespace cybrawl {
+
+namespace {
+
+// Part [begin of this pass, begin of the next pass (or the list's end)) of a list.
+template <typename T>
+std::span<const T> part(const std::vector<T>& list, uint32_t begin, uint32_t end) {
+    return std::span<const T>(list).subspan(begin, end - begin);
+}
+
+uint32_t end_of(const std::vector<ReplayPassStart>& starts, std::size_t index, uint32_t ReplayPassStart::*list,
+                std::size_t size) {
+    return index + 1 < starts.size() ? starts[index + 1].*list : static_cast<uint32_t>(size);
+}
+
+}  // namespace
+
+ReplayPassView Replay::pass(std::size_t index) const {
+    const ReplayPassStart& start = pass_starts[index];
+    ReplayPassView view;
+    view.pass = start.pass;
+    const std::size_t stride = units.size();
+    // A pass still being recorded has no units yet.
+    if ((index + 1) * stride <= unit_passes.size()) view.units = std::span<const ReplayUnitPass>(unit_passes).subspan(index * stride, stride);
+    view.draws = part(draws, start.draws, end_of(pass_starts, index, &ReplayPassStart::draws, draws.size()));
+    view.effects = part(effects, start.effects, end_of(pass_starts, index, &ReplayPassStart::effects, effects.size()));
+    view.cells = part(cell_changes, start.cells, end_of(pass_starts, index, &ReplayPassStart::cells, cell_changes.size()));
+    view.play_by_play = part(play_by_play, start.play_by_play,
+                             end_of(pass_starts, index, &ReplayPassStart::play_by_play, play_by_play.size()));
+    view.trace = part(trace, start.trace, end_of(pass_starts, index, &ReplayPassStart::trace, trace.size()));
+    view.effect_cells = effect_cells;
+    return view;
+}
+
+void Replay::begin_pass(long long number) {
+    pass_starts.push_back({number, static_cast<uint32_t>(draws.size()), static_cast<uint32_t>(effects.size()),
+                           static_cast<uint32_t>(cell_changes.size()), static_cast<uint32_t>(play_by_play.size()),
+                           static_cast<uint32_t>(trace.size())});
+}
+
+void Replay::add_effect(ReplayEffectKind kind, int16_t unit, std::span<const ReplayCell> cells) {
+    effects.push_back({kind, unit, static_cast<uint32_t>(effect_cells.size()), static_cast<uint32_t>(cells.size())});
+    effect_cells.insert(effect_cells.end(), cells.begin(), cells.end());
+}
+
+void Replay::add_pass(const ReplayPass& whole) {
+    begin_pass(whole.pass);
+    // Units beyond the replay's stride, or missing, would shift every later pass.
+    for (std::size_t k = 0; k < units.size(); ++k) unit_passes.push_back(k < whole.units.size() ? whole.units[k] : ReplayUnitPass{});
+    draws.insert(draws.end(), whole.draws.begin(), whole.draws.end());
+    for (const ReplayEffect& effect : whole.effects) add_effect(effect.kind, effect.unit, effect.cells);
+    cell_changes.insert(cell_changes.end(), whole.cells.begin(), whole.cells.end());
+    play_by_play.insert(play_by_play.end(), whole.play_by_play.begin(), whole.play_by_play.end());
+    trace.insert(trace.end(), whole.trace.begin(), whole.trace.end());
+}
+
+ReplayPass Replay::whole_pass(std::size_t index) const {
+    const ReplayPassView view = pass(index);
+    ReplayPass whole;
+    whole.pass = view.pass;
+    whole.units.assign(view.units.begin(), view.units.end());
+    whole.draws.assign(view.draws.begin(), view.draws.end());
+    for (const ReplayEffectEntry& effect : view.effects) {
+        const std::span<const ReplayCell> cells = view.cells_of(effect);
+        whole.effects.push_back({effect.kind, effect.unit, {cells.begin(), cells.end()}});
+    }
+    whole.cells.assign(view.cells.begin(), view.cells.end());
+    whole.play_by_play.assign(view.play_by_play.begin(), view.play_by_play.end());
+    whole.trace.assign(view.trace.begin(), view.trace.end());
+    return whole;
+}
+
+void Replay::clear_passes() {
+    pass_starts.clear();
+    unit_passes.clear();
+    draws.clear();
+    effects.clear();
+    effect_cells.clear();
+    cell_changes.clear();
+    play_by_play.clear();
+    trace.clear();
+}
+
+}  // namespace cybrawl
