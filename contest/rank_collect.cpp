@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include "base/content_hash.h"
+#include <functional>
+
 #include "contest/line_reader.h"
 
 namespace cybrawl {
@@ -24,7 +25,7 @@ std::string take_result(RankCollection& c, std::string_view text, const std::str
         return where(source, line) + ": a result of plan " + r.plan + ", but " + c.plan_seen_at + " is of plan " + c.plan +
                "; results of different plans are not ranked together";
     }
-    const uint64_t hash = fnv1a64(text);
+    const uint64_t hash = std::hash<std::string_view>{}(text);
     const auto [it, fresh] = c.hash_of.try_emplace(r.number, hash);
     if (!fresh) {
         // A batch runner that retried a job may hand in a battle twice; the same result counts once.

@@ -16,7 +16,7 @@ namespace cybrawl {
 
 struct RankCollection {
     ResultTally results;
-    std::unordered_map<int, uint64_t> hash_of;  // by battle number: the FNV-1a of the line it was read from
+    std::unordered_map<int, uint64_t> hash_of;  // by battle number: the hash of the line it was read from
     std::map<int, std::string> not_played;      // by battle number: why
     std::string plan;
     std::string plan_seen_at;                   // FILE:LINE of the first result

@@ -28,14 +28,14 @@ public:
         out.clear();
         if (!literal("\"")) return false;
         while (at_ < text_.size()) {
+            const size_t plain = at_;
+            while (at_ < text_.size() && text_[at_] >= 0x20 && text_[at_] <= 0x7E && text_[at_] != '"' && text_[at_] != '\\')
+                ++at_;
+            out.append(text_, plain, at_ - plain);
+            if (at_ == text_.size()) return false;
             const char c = text_[at_++];
             if (c == '"') return true;
-            if (c < 0x20 || c > 0x7E) return false;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (at_ >= text_.size()) return false;
+            if (c != '\\' || at_ == text_.size()) return false;
             const char e = text_[at_++];
             if (e == '"' || e == '\\') {
                 out += e;
