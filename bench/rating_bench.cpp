@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/random.h"
@@ -91,7 +92,7 @@ void BM_RankResults(benchmark::State& state) {
     for (auto _ : state) {
         RankCollection c;
         if (!collect_results_file(lines.path(), c).empty()) return state.SkipWithError("cannot read the result lines");
-        LadderStandings standings = standings_of(c.results);
+        LadderStandings standings = standings_of(std::move(c.results));
         benchmark::DoNotOptimize(standings.ranked.data());
     }
     state.counters["peak_rss_mb"] = peak_rss_mb();

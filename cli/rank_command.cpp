@@ -1,6 +1,7 @@
 // cybrawl-cli rank: result lines of run-battles, from any number of files and machines, into the
 // ladder's ranking.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contest/rank_collect.h"
@@ -68,7 +69,7 @@ int run_rank_command(const Args& args) {
         report_failure(kCommand, missing_battles(c) + "; ranking the rest");
     }
     for (const auto& [number, error] : c.not_played) report_failure("rank", "battle " + std::to_string(number) + ": " + error);
-    const LadderStandings standings = standings_of(c.results);
+    const LadderStandings standings = standings_of(std::move(c.results));
     const int status = write_standings(kCommand, standings, csv_file, json_file);
     return status | write_standings_page(kCommand, standings, html_file);
 }

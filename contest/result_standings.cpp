@@ -20,8 +20,9 @@ int id_for(ResultTally& t, const std::string& name) {
     return it->second;
 }
 
-// The tally with every bot moved from its id to its place in `order` (ids in ladder order).
-LadderTally reordered(const LadderTally& tally, const std::vector<int>& order) {
+// The tally with every bot moved from its id to its place in `order` (ids in ladder order). The
+// pairings' map nodes are moved, not copied: a million of them are most of a large ladder's memory.
+LadderTally reordered(LadderTally&& tally, const std::vector<int>& order) {
     const size_t n = order.size();
     std::vector<int> place(n);
     for (size_t k = 0; k < n; ++k) place[static_cast<size_t>(order[k])] = static_cast<int>(k);
@@ -34,21 +35,23 @@ LadderTally reordered(const LadderTally& tally, const std::vector<int>& order) {
         out.by_bot[k].bot = static_cast<int>(k);
         out.share_sum[k] = tally.share_sum[id];
     }
-    std::vector<PairStanding> pairs;
-    pairs.reserve(tally.pairs.size());
-    for (const auto& [key, p] : tally.pairs) {
-        PairStanding q = p;
-        q.a = place[static_cast<size_t>(p.a)];
-        q.b = place[static_cast<size_t>(p.b)];
-        if (q.b < q.a) {
-            std::swap(q.a, q.b);
-            std::swap(q.a_wins, q.b_wins);
+    using Pairs = decltype(tally.pairs);
+    std::vector<Pairs::node_type> nodes;
+    nodes.reserve(tally.pairs.size());
+    while (!tally.pairs.empty()) {
+        Pairs::node_type node = tally.pairs.extract(tally.pairs.begin());
+        PairStanding& p = node.mapped();
+        p.a = place[static_cast<size_t>(p.a)];
+        p.b = place[static_cast<size_t>(p.b)];
+        if (p.b < p.a) {
+            std::swap(p.a, p.b);
+            std::swap(p.a_wins, p.b_wins);
         }
-        pairs.push_back(q);
+        node.key() = {p.a, p.b};
+        nodes.push_back(std::move(node));
     }
-    std::sort(pairs.begin(), pairs.end(),
-              [](const PairStanding& x, const PairStanding& y) { return std::pair(x.a, x.b) < std::pair(y.a, y.b); });
-    for (const PairStanding& p : pairs) out.pairs.emplace_hint(out.pairs.end(), std::pair(p.a, p.b), p);
+    std::sort(nodes.begin(), nodes.end(), [](const Pairs::node_type& x, const Pairs::node_type& y) { return x.key() < y.key(); });
+    for (Pairs::node_type& node : nodes) out.pairs.insert(out.pairs.end(), std::move(node));
     return out;
 }
 
@@ -78,7 +81,7 @@ void add_result(ResultTally& t, const ResultLine& result) {
     add_outcome(t.tally, o);
 }
 
-LadderStandings standings_of(const ResultTally& t) {
+LadderStandings standings_of(ResultTally&& t) {
     std::vector<int> order(t.names.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int x, int y) {
@@ -87,13 +90,13 @@ LadderStandings standings_of(const ResultTally& t) {
     std::vector<std::string> bots;
     bots.reserve(order.size());
     for (int id : order) bots.push_back(t.names[static_cast<size_t>(id)]);
-    return standings_of_tally(bots, reordered(t.tally, order));
+    return standings_of_tally(bots, reordered(std::move(t.tally), order));
 }
 
 LadderStandings standings_of(const std::vector<ResultLine>& results) {
     ResultTally tally;
     for (const ResultLine& r : results) add_result(tally, r);
-    return standings_of(tally);
+    return standings_of(std::move(tally));
 }
 
 }  // namespace cybrawl

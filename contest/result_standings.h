@@ -27,8 +27,8 @@ struct ResultTally {
 
 // Every bot the result names gets a row, whether the battle was played or not.
 void add_result(ResultTally& tally, const ResultLine& result);
-// Bots in ladder order by name, each battle as its result reads.
-LadderStandings standings_of(const ResultTally& tally);
+// Bots in ladder order by name, each battle as its result reads; the tally is used up.
+LadderStandings standings_of(ResultTally&& tally);
 
 // `results` added to a tally one by one.
 LadderStandings standings_of(const std::vector<ResultLine>& results);
