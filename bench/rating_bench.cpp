@@ -3,8 +3,8 @@
 // file once, then takes them through what `rank` does with them, the command's own functions: each
 // line read from the file and tallied, the standings, the fit and its intervals; its peak_rss_mb
 // counter is the process's peak so far, which the fixture, on disk, stays out of. BM_RankProcess
-// runs the command itself on such a file (as `/usr/bin/time -v cybrawl-cli rank FILE` would), its
-// rank_peak_rss_mb the command's peak. BM_RatingFit is the fit alone. BM_SprtBattles
+// runs the command itself on such a file through `/usr/bin/time`, its rank_peak_rss_mb the
+// command's peak. BM_RatingFit is the fit alone. BM_SprtBattles
 // plays no battles: it draws synthetic ones at a 100-Elo gap (a fifth drawn) and counts the battles
 // the sequential test takes to decide, against how often a fixed ladder of 200 battles between the
 // two tells the gap (its 95 % interval of their difference leaving out 0).
@@ -98,17 +98,25 @@ void BM_RankResults(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 
+// Through GNU time, whose -f %M is the command's own peak: a child of this process would count the
+// memory it was forked with.
 void BM_RankProcess(benchmark::State& state) {
     const ResultLinesFile lines(static_cast<int>(state.range(0)), state.range(1));
     if (lines.path().empty()) return state.SkipWithError("cannot write the result lines");
-    const std::string command = std::string("'") + CYBRAWL_CLI_PATH + "' rank '" + lines.path() + "' > /dev/null";
+    const std::string peak_file = lines.path() + ".peak";
+    const std::string command = "/usr/bin/time -f %M -o '" + peak_file + "' '" + CYBRAWL_CLI_PATH + "' rank '" +
+                                lines.path() + "' > /dev/null";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("rank failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("rank (or /usr/bin/time) failed");
     }
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);  // the largest child's peak: the shell's is far smaller
-    state.counters["rank_peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    double peak_kb = 0;
+    if (FILE* in = std::fopen(peak_file.c_str(), "r")) {
+        if (std::fscanf(in, "%lf", &peak_kb) != 1) peak_kb = 0;
+        std::fclose(in);
+    }
+    std::filesystem::remove(peak_file);
+    state.counters["rank_peak_rss_mb"] = peak_kb / 1024;
 }
 
 void BM_RatingFit(benchmark::State& state) {
