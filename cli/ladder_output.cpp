@@ -36,9 +36,11 @@ bool write_stdout(const char* command, const std::string& bytes, const char* wha
 int write_standings(const char* command, const LadderStandings& standings, const std::string& csv_file,
                     const std::string& json_file) {
     int status = write_stdout(command, standings_table(standings), "the ranking") ? 0 : 1;
-    for (auto [file, bytes] : {std::pair{&csv_file, standings_csv(standings)}, std::pair{&json_file, standings_json(standings)}}) {
+    // Made only when asked for: a million pairings take seconds and hundreds of megabytes to write.
+    using Writer = std::string (*)(const LadderStandings&);
+    for (auto [file, bytes_of] : {std::pair<const std::string*, Writer>{&csv_file, standings_csv}, {&json_file, standings_json}}) {
         if (file->empty()) continue;
-        std::string error = write_file_atomically(*file, bytes);
+        std::string error = write_file_atomically(*file, bytes_of(standings));
         if (!error.empty()) {
             report_failure(command, error);
             status = 1;

@@ -1,6 +1,7 @@
 #include "contest/ladder_lines.h"
 
 #include "contest/json_line.h"
+#include "contest/result_line_fast.h"
 
 namespace cybrawl {
 
@@ -239,7 +240,7 @@ std::string read_played(const Json& v, ResultLine& r) {
 
 }  // namespace
 
-ResultLineRead read_result_line(std::string_view text) {
+ResultLineRead read_result_line_json(std::string_view text) {
     ResultLineRead read;
     const JsonRead parsed = read_object(text, read.error);
     if (!read.error.empty()) return read;
@@ -270,6 +271,19 @@ ResultLineRead read_result_line(std::string_view text) {
     read.error = read_played(v, r);
     read.ok = read.error.empty();
     return read;
+}
+
+std::string read_result_line_into(std::string_view text, ResultLine& into) {
+    if (read_written_result_line(text, into)) return {};
+    ResultLineRead read = read_result_line_json(text);
+    if (read.ok) into = std::move(read.result);
+    return read.error;
+}
+
+ResultLineRead read_result_line(std::string_view text) {
+    ResultLineRead read;
+    read.ok = read_written_result_line(text, read.result);
+    return read.ok ? read : read_result_line_json(text);
 }
 
 }  // namespace cybrawl

@@ -62,6 +62,13 @@ struct ResultLineRead {
     ResultLine result;
     std::string error;
 };
+// Lines as result_line_text writes them are read straight from the text, any other through the
+// full JSON reader; either way a line reads, or is refused, as the full reader alone would.
 ResultLineRead read_result_line(std::string_view text);
+// The same into `into`, whose buffers are reused from line to line; "" or what is wrong (and then
+// `into` holds nothing of use).
+std::string read_result_line_into(std::string_view text, ResultLine& into);
+// The full JSON reader alone.
+ResultLineRead read_result_line_json(std::string_view text);
 
 }  // namespace cybrawl

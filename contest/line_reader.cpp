@@ -68,14 +68,15 @@ LinesRead read_lines(int fd, const std::function<bool(const ReadLine& line)>& ta
         }
         if (got == 0) break;
         for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
-            const char c = chunk[i];
-            ++offset;
-            if (c != '\n') {
-                // One byte over, for a CR, before the line is known to be too long.
-                if (line.size() > kLongestLine) return too_long();
-                line += c;
-                continue;
-            }
+            // The line's bytes in this chunk in one step: `rank` reads hundreds of megabytes.
+            const char* end = static_cast<const char*>(std::memchr(chunk.data() + i, '\n', static_cast<size_t>(got) - i));
+            const size_t run = (end ? static_cast<size_t>(end - chunk.data()) : static_cast<size_t>(got)) - i;
+            // One byte over, for a CR, before the line is known to be too long.
+            if (line.size() + run > kLongestLine + 1) return too_long();
+            line.append(chunk.data() + i, run);
+            offset += run + (end ? 1 : 0);
+            i += run;
+            if (!end) break;
             read.ended_bytes = offset;
             const std::string_view text = without_cr(line);
             if (text.size() > kLongestLine) return too_long();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "contest/ladder_lines.h"
@@ -14,8 +15,22 @@ namespace cybrawl {
 // The standings' view of a result; `index_of` maps bot names to ladder order.
 LadderOutcome outcome_of(const ResultLine& result, const std::map<std::string, int>& index_of);
 
-// The standings of `results` (in battle order): bots in ladder order by name, each battle as its
-// result reads.
+// Results tallied as they come, in any order, so memory grows with the bots and not with the
+// battles: bots are numbered as first named and put in ladder order when the standings are made.
+// The tally's sums do not depend on the order, so this gives the bytes ranking them all at once would.
+struct ResultTally {
+    std::unordered_map<std::string, int> id_of;  // by name
+    std::vector<std::string> names;              // by id
+    LadderTally tally;                           // by id
+    LadderOutcome outcome;                       // the battle being added, its buffers reused
+};
+
+// Every bot the result names gets a row, whether the battle was played or not.
+void add_result(ResultTally& tally, const ResultLine& result);
+// Bots in ladder order by name, each battle as its result reads; the tally is used up.
+LadderStandings standings_of(ResultTally&& tally);
+
+// `results` added to a tally one by one.
 LadderStandings standings_of(const std::vector<ResultLine>& results);
 
 }  // namespace cybrawl

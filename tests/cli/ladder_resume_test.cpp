@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "support/cli_run.h"
 
@@ -70,6 +71,27 @@ TEST_F(LadderResumeTest, AStoppedLadderResumesToTheSameTable) {
     CliResult again = run("ladder --dir bots --seed 3 --size 3 --rounds 2 --results whole.jsonl --resume");
     EXPECT_EQ(again.exit_code, 0);
     EXPECT_EQ(again.out, run("rank whole.jsonl").out);
+}
+
+// Results handed in backwards and dealt over two files rank as the ladder that played them, table,
+// CSV and JSON alike.
+TEST_F(LadderResumeTest, ResultsOutOfOrderAcrossFilesRankAsInOrder) {
+    CliResult ladder = run("ladder --dir bots --seed 7 --rounds 2 --results whole.jsonl --csv in.csv --json in.json");
+    ASSERT_EQ(ladder.exit_code, 0) << ladder.err;
+    std::vector<std::string> lines;
+    std::istringstream whole(scratch.read("whole.jsonl"));
+    for (std::string line; std::getline(whole, line);) lines.push_back(line + "\n");
+    ASSERT_EQ(lines.size(), 12u);
+    std::string first, second;
+    for (size_t k = lines.size(); k-- > 0;) (k % 2 ? first : second) += lines[k];
+    scratch.write("first.jsonl", first);
+    scratch.write("second.jsonl", second);
+    CliResult ranked = run("rank first.jsonl second.jsonl --csv out.csv --json out.json");
+    ASSERT_EQ(ranked.exit_code, 0) << ranked.err;
+    EXPECT_EQ(ranked.err, "");
+    EXPECT_EQ(ranked.out, ladder.out);
+    EXPECT_EQ(scratch.read("out.csv"), scratch.read("in.csv"));
+    EXPECT_EQ(scratch.read("out.json"), scratch.read("in.json"));
 }
 
 TEST_F(LadderResumeTest, LadderResultsAreRefusedWhereTheyWouldMix) {
