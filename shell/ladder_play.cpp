@@ -4,9 +4,7 @@
 
 #include "base/file_paths.h"
 #include "contest/ladder_files.h"
-#include "contest/ladder_plan.h"
 #include "contest/ladder_run.h"
-#include "contest/result_standings.h"
 #include "contest/tournament.h"
 
 namespace cybrawl::shell {
@@ -43,7 +41,7 @@ PreparedLadder prepare_ladder(const LadderRequest& request) {
                        std::to_string(files.bots.size()) + " did.";
         return ladder;
     }
-    LadderSetup setup;
+    LadderSetup& setup = ladder.setup;
     setup.bots = files.bots;
     setup.maps = files.maps;
     setup.rounds = request.rounds;
@@ -51,10 +49,8 @@ PreparedLadder prepare_ladder(const LadderRequest& request) {
     setup.starting_ammo = request.starting_ammo;
     setup.max_damage = request.max_damage;
     setup.starting_fuel = request.starting_fuel;
-    const std::string plan_id = ladder_plan_id(setup);
-    const std::vector<LadderBattle> plan = plan_ladder(setup);
-    for (const LadderBattle& battle : plan)
-        ladder.lines.push_back(battle_line_of(setup, plan_id, battle, static_cast<int>(plan.size())));
+    ladder.plan_id = ladder_plan_id(setup);
+    ladder.total = ladder_battle_count(setup);
     ladder.kept = std::move(files.kept);
     return ladder;
 }
@@ -67,10 +63,10 @@ LadderPlay::LadderPlay(QObject* parent) : QObject(parent) {
 QString LadderPlay::start(const LadderRequest& request) {
     if (playing()) return "A ladder is being played already.";
     ladder_ = prepare_ladder(request);
-    results_.clear();
+    tally_ = {};
+    done_ = 0;
     standings_ = {};
     if (!ladder_.error.empty()) return QString::fromStdString(ladder_.error);
-    results_.reserve(ladder_.lines.size());
     timer_.start();
     emit progressed(0, total());
     return {};
@@ -83,15 +79,19 @@ void LadderPlay::cancel() {
 // One battle a tick: the event loop runs between battles, so clicks and repaints are never held
 // up by more than one battle.
 void LadderPlay::play_next() {
-    if (results_.size() >= ladder_.lines.size()) return finish(false);
-    results_.push_back(play_battle_line(ladder_.lines[results_.size()], ladder_.kept));
+    if (done_ >= ladder_.total) return finish(false);
+    const LadderBattle battle = planned_battle(ladder_.setup, done_ + 1);
+    const BattleLine line = battle_line_of(ladder_.setup, ladder_.plan_id, battle, static_cast<int>(ladder_.total));
+    add_result(tally_, play_battle_line(line, ladder_.kept));
+    ++done_;
     emit progressed(done(), total());
-    if (results_.size() == ladder_.lines.size()) finish(false);
+    if (done_ == ladder_.total) finish(false);
 }
 
 void LadderPlay::finish(bool cancelled) {
     timer_.stop();
-    standings_ = results_.empty() ? LadderStandings{} : standings_of(results_);
+    standings_ = done_ == 0 ? LadderStandings{} : standings_of(std::move(tally_));
+    tally_ = {};
     emit ended(cancelled);
 }
 

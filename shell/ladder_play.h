@@ -1,5 +1,6 @@
-// A ladder of the working folder's bots played in the window: the plan is made at the start,
-// then one battle a tick from the event loop, so the window stays live and a cancel takes
+// A ladder of the working folder's bots played in the window: one battle a tick from the event
+// loop, each made from the plan when its turn comes and tallied when played (so memory does not
+// grow with the rounds), so the window stays live and a cancel takes
 // effect before the next battle. The battles and their results are the command line's, so the
 // same folder, settings, rounds and seed rank the same as `cybrawl-cli ladder`.
 #pragma once
@@ -15,7 +16,9 @@
 #include "base/battle_state.h"
 #include "base/kept_files.h"
 #include "contest/ladder_lines.h"
+#include "contest/ladder_plan.h"
 #include "contest/ladder_standings.h"
+#include "contest/result_standings.h"
 
 namespace cybrawl::shell {
 
@@ -34,7 +37,9 @@ struct PreparedLadder {
     std::string error;                  // "" when it can start
     std::vector<std::string> left_out;  // a warning for each bot that did not load
     KeptFiles kept;
-    std::vector<BattleLine> lines;      // in plan order
+    LadderSetup setup;
+    std::string plan_id;
+    long long total = 0;                // battles in the plan
 };
 PreparedLadder prepare_ladder(const LadderRequest& request);
 
@@ -47,8 +52,8 @@ public:
     QString start(const LadderRequest& request);
     void cancel();
     bool playing() const { return timer_.isActive(); }
-    int total() const { return static_cast<int>(ladder_.lines.size()); }
-    int done() const { return static_cast<int>(results_.size()); }
+    int total() const { return static_cast<int>(ladder_.total); }
+    int done() const { return static_cast<int>(done_); }
     const std::vector<std::string>& left_out() const { return ladder_.left_out; }
     // The standings of the battles played, once the ladder has ended.
     const LadderStandings& standings() const { return standings_; }
@@ -63,7 +68,8 @@ private:
 
     QTimer timer_;
     PreparedLadder ladder_;
-    std::vector<ResultLine> results_;
+    ResultTally tally_;
+    long long done_ = 0;
     LadderStandings standings_;
 };
 
