@@ -229,6 +229,12 @@ void ReplayRecorder::battle_started(const Battle& b) {
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     replay_.pass_starts.resize(1);
     replay_.unit_passes.clear();
+    // Room for a battle of common length at once: a list grown pass by pass is copied to fresh
+    // memory again and again, and fresh memory costs a page fault per page.
+    constexpr std::size_t kCommonPasses = 8192;
+    replay_.pass_starts.reserve(kCommonPasses);
+    replay_.unit_passes.reserve(kCommonPasses * replay_.units.size());
+    replay_.draws.reserve(kCommonPasses * 8);
     take_unit_states(b);
     take_texts(b);
     replay_.begin_pass(1);  // the open pass: what the battle draws next
