@@ -76,6 +76,8 @@ void take_lines(const std::string& text, std::size_t& seen, std::vector<std::str
 
 Replay ReplayRecorder::take() {
     if (started_ && !finished_) close_open_pass();
+    // What was drawn before a start that never came is no battle.
+    if (!started_) replay_.clear_passes();
     Replay replay = std::move(replay_);
     replay_ = Replay{};
     picture_index_.clear();

@@ -148,5 +148,14 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleBattleTest, ::testing::ValuesIn(kBattles
                              return name;
                          });
 
+// A battle that never starts (a program that does not load) leaves no replay, even when something
+// was drawn before it gave up: nothing would be worth keeping or writing.
+TEST(ReplayRecording, ABattleThatNeverStartsLeavesNoReplay) {
+    const Played played = play({"a missing program", {"hunter.ai", "no-such-file.ai"}, ""}, true);
+    EXPECT_EQ(played.b->pass_count, 0);
+    EXPECT_TRUE(played.replay.empty());
+    EXPECT_TRUE(played.replay.draws.empty());
+}
+
 }  // namespace
 }  // namespace cybrawl
