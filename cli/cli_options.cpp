@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "battle/battle_start.h"
 #include "battle/number_settings.h"
+#include "maps/map_file.h"
 
 namespace cybrawl::cli {
 
@@ -44,19 +45,7 @@ void use_setup_screen_map(BattleSettings& settings, const std::string& folder) {
 }
 
 void use_default_map(BattleSettings& settings, const std::string& folder) {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(resolve_path(folder, "default.dat"), ignored)) settings.map_file = "default.dat";
-}
-
-std::vector<std::string> map_paths_of(const std::vector<std::string>& maps, const std::string& folder) {
-    std::vector<std::string> paths;
-    for (const std::string& map : maps) paths.push_back(resolve_path(folder, map));
-    if (paths.empty()) {
-        BattleSettings settings;
-        use_default_map(settings, folder);
-        paths.push_back(settings.map_file.empty() ? std::string() : resolve_path(folder, settings.map_file));
-    }
-    return paths;
+    if (std::string name = folder_default_map(folder); !name.empty()) settings.map_file = std::move(name);
 }
 
 std::string make_replay_folder(const std::string& folder) {

@@ -22,8 +22,6 @@ std::string check_number_settings(const BattleSettings& settings);
 
 // Without --map a battle uses default.dat of the working folder, else the built-in copy ("").
 void use_default_map(BattleSettings& settings, const std::string& folder);
-// The --map files of a ladder or sprt by path, else the default map ("" for the built-in one).
-std::vector<std::string> map_paths_of(const std::vector<std::string>& maps, const std::string& folder);
 
 // Makes the folder --replays names (with its parents) when it is missing: "" or the problem.
 // An empty name asks for no replays and makes nothing.

@@ -256,7 +256,7 @@ int run_ladder_command(const Args& args) {
 
     std::vector<std::string> bot_paths = o.files;
     if (o.files.empty() && !list_bots(o.folder, bot_paths)) return 1;
-    LadderFiles files = load_ladder_files(bot_paths, map_paths_of(o.maps, o.folder));
+    LadderFiles files = load_ladder_files(bot_paths, ladder_map_paths(o.maps, o.folder));
     for (const std::string& warning : files.left_out)
         report_failure("ladder", warning + "; left out of the ladder");
     if (!files.error.empty()) {

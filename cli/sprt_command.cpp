@@ -163,7 +163,7 @@ bool load_match(const Options& o, SprtSetup& setup, LadderFiles& files) {
     std::vector<std::string> field;
     if (!field_paths(o, field)) return false;
     paths.insert(paths.end(), field.begin(), field.end());
-    files = load_ladder_files(paths, map_paths_of(o.maps, o.folder));
+    files = load_ladder_files(paths, ladder_map_paths(o.maps, o.folder));
     for (const std::string& warning : files.left_out) report_failure(kCommand, warning);
     if (!files.error.empty()) {
         report_failure(kCommand, files.error);

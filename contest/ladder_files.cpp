@@ -137,4 +137,14 @@ std::string keep_plan_map(KeptFiles& kept, const std::string& folder, const Ladd
     return {};
 }
 
+std::vector<std::string> ladder_map_paths(const std::vector<std::string>& maps, const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const std::string& map : maps) paths.push_back(resolve_path(folder, map));
+    if (paths.empty()) {
+        const std::string name = folder_default_map(folder);
+        paths.push_back(name.empty() ? std::string() : resolve_path(folder, name));
+    }
+    return paths;
+}
+
 }  // namespace cybrawl

@@ -22,6 +22,10 @@ struct LadderFiles {
 // a map that fails stops the ladder, as it would stop every battle.
 LadderFiles load_ladder_files(const std::vector<std::string>& bot_paths, const std::vector<std::string>& map_paths);
 
+// The maps of a ladder by path: those named (relative to `folder`), else the folder's default map
+// ("" for the built-in one).
+std::vector<std::string> ladder_map_paths(const std::vector<std::string>& maps, const std::string& folder);
+
 // Keeps `bot` (or `map`) as read from `folder`, unless it is kept already. Returns "" or the
 // problem: missing, damaged, or not the content the plan was made with.
 std::string keep_plan_bot(KeptFiles& kept, const std::string& folder, const LadderFile& bot);

@@ -1,6 +1,7 @@
 #include "maps/map_file.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "base/battle_state.h"
 #include "base/file_paths.h"
@@ -96,6 +97,11 @@ std::string map_file_text(std::string_view codes) {
 
 std::string save_map_file(const std::string& path, std::string_view codes) {
     return write_file_atomically(path, map_file_text(codes));
+}
+
+std::string folder_default_map(const std::string& folder) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(resolve_path(folder, "default.dat"), ignored) ? "default.dat" : "";
 }
 
 }  // namespace cybrawl

@@ -39,6 +39,10 @@ struct MapFile {
 };
 MapFile read_map_file(const std::string& path);
 
+// The map a battle of `folder` plays when none is named: "default.dat" when the folder holds one,
+// else "" (the built-in copy).
+std::string folder_default_map(const std::string& folder);
+
 // The checksum the battle map load computes over the 1440 cells of `map`.
 long long map_checksum(const MapText& map);
 bool checksum_holds(const MapText& map);

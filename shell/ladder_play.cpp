@@ -1,6 +1,5 @@
 #include "shell/ladder_play.h"
 
-#include <filesystem>
 
 #include "base/file_paths.h"
 #include "contest/ladder_files.h"
@@ -8,18 +7,6 @@
 #include "contest/tournament.h"
 
 namespace cybrawl::shell {
-
-namespace {
-
-// The map a ladder plays: the one asked for, else the folder's default.dat, else the built-in one.
-std::string map_path_of(const LadderRequest& request) {
-    if (!request.map_file.empty()) return resolve_path(request.folder, request.map_file);
-    std::error_code ignored;
-    const std::string default_map = resolve_path(request.folder, "default.dat");
-    return std::filesystem::is_regular_file(default_map, ignored) ? default_map : std::string();
-}
-
-}  // namespace
 
 PreparedLadder prepare_ladder(const LadderRequest& request) {
     PreparedLadder ladder;
@@ -30,7 +17,8 @@ PreparedLadder prepare_ladder(const LadderRequest& request) {
     }
     std::vector<std::string> bot_paths;
     for (const std::string& name : listed.names) bot_paths.push_back(resolve_path(request.folder, name));
-    LadderFiles files = load_ladder_files(bot_paths, {map_path_of(request)});
+    LadderFiles files = load_ladder_files(
+        bot_paths, ladder_map_paths(request.map_file.empty() ? std::vector<std::string>{} : std::vector{request.map_file}, request.folder));
     ladder.left_out = files.left_out;
     if (!files.error.empty()) {
         ladder.error = files.error;
