@@ -178,7 +178,7 @@ int complete_options(Options& o) {
     }
     std::array<std::string, kMaxUnits> list;
     std::copy(o.entries.begin(), o.entries.end(), list.begin());
-    std::string problem = check_number_settings(o.settings);
+    std::string problem = number_settings_problem(o.settings);
     if (problem.empty()) problem = battle_list_problem(list);
     if (!problem.empty()) return usage_error(kBattle, problem, false);
     return -1;

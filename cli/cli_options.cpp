@@ -6,7 +6,6 @@
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "battle/battle_start.h"
-#include "battle/number_settings.h"
 #include "maps/map_file.h"
 
 namespace cybrawl::cli {
@@ -22,8 +21,6 @@ bool parse_whole_number(const std::string& text, uint64_t& value) {
     }
     return true;
 }
-
-std::string check_number_settings(const BattleSettings& settings) { return number_settings_problem(settings); }
 
 void use_setup_screen_map(BattleSettings& settings, const std::string& folder) {
     namespace fs = std::filesystem;

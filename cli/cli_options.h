@@ -16,10 +16,6 @@ constexpr int kMostJobs = 256;
 // Digits only, up to 18446744073709551615 (leading zeros allowed).
 bool parse_whole_number(const std::string& text, uint64_t& value);
 
-// The check the start button makes of the three numbers (the window's boxes' rule). Returns "" or
-// the problem, naming the setting.
-std::string check_number_settings(const BattleSettings& settings);
-
 // Without --map a battle uses default.dat of the working folder, else the built-in copy ("").
 void use_default_map(BattleSettings& settings, const std::string& folder);
 

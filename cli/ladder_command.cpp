@@ -18,6 +18,7 @@
 #include "contest/results_file.h"
 #include "contest/result_standings.h"
 #include "contest/tournament.h"
+#include "battle/number_settings.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -131,7 +132,7 @@ int parse_options(const Args& args, Options& o) {
     if (app.count("--dir") > 0 && !o.files.empty()) return usage_error(kLadder, "give either --dir or FILEs, not both", true);
     if (o.resume && o.results_file.empty()) return usage_error(kLadder, "--resume goes on from the file of --results; name it", true);
     if (o.plan && !o.results_file.empty()) return usage_error(kLadder, "--plan plays nothing; give either --plan or --results", true);
-    std::string problem = check_number_settings(settings);
+    std::string problem = number_settings_problem(settings);
     if (!problem.empty()) return usage_error(kLadder, problem, false);
     o.setup.starting_ammo = settings.starting_ammo;
     o.setup.max_damage = settings.max_damage;

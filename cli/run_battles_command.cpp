@@ -12,6 +12,7 @@
 #include "contest/ladder_run.h"
 #include "contest/line_reader.h"
 #include "contest/results_file.h"
+#include "battle/number_settings.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -87,7 +88,7 @@ std::string settings_problem(const BattleLine& line) {
     settings.starting_ammo = line.starting_ammo;
     settings.max_damage = line.max_damage;
     settings.starting_fuel = line.starting_fuel;
-    return check_number_settings(settings);
+    return number_settings_problem(settings);
 }
 
 // Where the results go: stdout, or the --resume file.

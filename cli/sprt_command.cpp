@@ -14,6 +14,7 @@
 #include "contest/ladder_files.h"
 #include "contest/sprt_match.h"
 #include "contest/tournament.h"
+#include "battle/number_settings.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -124,7 +125,7 @@ int parse_options(const Args& args, Options& o) {
     if (o.bots.size() != 2) return usage_error(kSprt, "name the new bot and the old bot", true);
     if (app.count("--dir") > 0 && !o.field.empty()) return usage_error(kSprt, "give either --dir or --vs, not both", true);
     std::string problem = test_problem(o.test);
-    if (problem.empty()) problem = check_number_settings(o.settings);
+    if (problem.empty()) problem = number_settings_problem(o.settings);
     if (!problem.empty()) return usage_error(kSprt, problem, false);
     if (o.jobs == 0) {
         const unsigned cores = std::thread::hardware_concurrency();

@@ -15,6 +15,7 @@
 #include "battle/headless_battle.h"
 #include "contest/tournament.h"
 #include "contest/tournament_run.h"
+#include "battle/number_settings.h"
 #include "cli/cli_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -81,7 +82,7 @@ int parse_options(const Args& args, Options& o) {
     if (int code = parse_command_line(app, args, kTournament); code >= 0) return code;
 
     o.map_given = app.count("--map") > 0;
-    std::string problem = check_number_settings(o.settings);
+    std::string problem = number_settings_problem(o.settings);
     if (!problem.empty()) return usage_error(kTournament, problem, false);
     return -1;
 }
