@@ -93,10 +93,4 @@ LadderStandings standings_of(ResultTally&& t) {
     return standings_of_tally(bots, reordered(std::move(t.tally), order));
 }
 
-LadderStandings standings_of(const std::vector<ResultLine>& results) {
-    ResultTally tally;
-    for (const ResultLine& r : results) add_result(tally, r);
-    return standings_of(std::move(tally));
-}
-
 }  // namespace cybrawl

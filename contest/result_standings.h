@@ -30,7 +30,4 @@ void add_result(ResultTally& tally, const ResultLine& result);
 // Bots in ladder order by name, each battle as its result reads; the tally is used up.
 LadderStandings standings_of(ResultTally&& tally);
 
-// `results` added to a tally one by one.
-LadderStandings standings_of(const std::vector<ResultLine>& results);
-
 }  // namespace cybrawl

@@ -41,7 +41,9 @@ TEST(ResultStandingsTest, ResultsInAnyOrderRankAsInLadderOrder) {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed);
         if (reversed) std::reverse(results.begin(), results.end());
-        const LadderStandings st = standings_of(results);
+        ResultTally tally;
+        for (const ResultLine& r : results) add_result(tally, r);
+        const LadderStandings st = standings_of(std::move(tally));
         EXPECT_EQ(st.bots, expected.bots);
         EXPECT_EQ(standings_table(st), standings_table(expected));
         EXPECT_EQ(standings_csv(st), standings_csv(expected));
