@@ -4,6 +4,7 @@
 
 #include "ai/program_limits.h"
 #include "base/battle_state.h"
+#include "base/content_hash.h"
 #include "base/file_paths.h"
 #include "base/numbers.h"
 #include "base/text_lines.h"
@@ -57,6 +58,7 @@ DecodedAiFile decode_ai_text(std::string_view bytes, const std::string& path) {
     double key = numeric_prefix(line) - kAiKeyOffset;
 
     DecodedAiFile result;
+    result.content_hash = content_hash(bytes);
     std::string current;
     while (next_text_line(bytes, pos, line)) {
         ++line_number;

@@ -21,6 +21,7 @@ struct DecodedAiFile {
     bool ok = false;
     std::string error;                 // "File not found: PATH" or a message naming the damage
     std::vector<std::string> lines;    // program lines 1..k as decoded
+    std::string content_hash;          // content_hash() of the file's bytes; "" when handed decoded lines
 };
 
 DecodedAiFile decode_ai_file(const std::string& path);

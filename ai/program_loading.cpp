@@ -46,7 +46,7 @@ ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
 
         const std::vector<std::string>* kept = b.kept_files ? b.kept_files->program(unit.unit_ai_file) : nullptr;
         DecodedAiFile kept_file;  // a program the caller decoded once for many battles (a ladder)
-        if (kept) kept_file = DecodedAiFile{true, {}, *kept};
+        if (kept) kept_file = DecodedAiFile{true, {}, *kept, {}};
         const DecodedAiFile& file = kept ? kept_file : source(resolve_path(b.working_folder, unit.unit_ai_file));
         if (!file.ok) {
             // A unit without its program would run whatever an earlier battle left in the slot,
@@ -58,6 +58,7 @@ ProgramLoadResult load_ai_files(Battle& b, const AiFileSource& source) {
             return {false, unit.unit_ai_file, file.error};
         }
         for (size_t k = 0; k < file.lines.size(); ++k) lines.set(k + 1, shortest_skipped_form(file.lines[k]));
+        unit.ai_file_hash = file.content_hash;
         ++slot;
     }
     s.battle_list_count = static_cast<int16_t>(slot - 1);

@@ -10,6 +10,7 @@
 #include "base/battle_port.h"
 #include "base/battle_state.h"
 #include "base/kept_files.h"
+#include "base/picture_log.h"
 #include "base/random.h"
 
 namespace cybrawl {
@@ -81,7 +82,9 @@ struct Battle {
     std::shared_ptr<LanguageCache> language_cache;
 
     // Records the battle as it plays; nullptr = no replay is kept (see battle/replay_recorder.h).
+    // The recorder is told of the picture's draws through picture_log, set beside it.
     ReplayRecorder* recorder = nullptr;
+    PictureLog* picture_log = nullptr;
 
     static inline BattlePort null_port{};
 };

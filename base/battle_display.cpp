@@ -52,6 +52,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
             double side_w = b.picture_width / 135;
             double side_h = b.picture_height / 96;
             b.port->draw_square(u.pos_x + side_w, u.pos_y + side_h, side_w, side_h, kWatchedSquareColour);
+            if (b.picture_log) b.picture_log->square_drawn(u.pos_x + side_w, u.pos_y + side_h, side_w, side_h);
         }
     }
     if (!redraw) return;

@@ -3,8 +3,21 @@
 #include "base/battle.h"
 namespace cybrawl {
 // Paints a picture stretched to one cell with its top-left corner at (x, y). Inline: the turn
-// loop paints every turn, and the port call is the whole of it.
-inline void paint_sprite(Battle& b, std::string_view picture, double x, double y) { b.port->paint_sprite(picture, x, y); }
+// loop paints every turn, and the port call is the whole of it unless a replay is kept.
+inline void paint_sprite(Battle& b, std::string_view picture, double x, double y) {
+    b.port->paint_sprite(picture, x, y);
+    if (b.picture_log) b.picture_log->painted(picture, x, y);
+}
+// Holds the picture for a moment so an effect shows (a scan flash, a blast).
+inline void pause_picture(Battle& b, Pause kind) {
+    b.port->pause(kind);
+    if (b.picture_log) b.picture_log->paused(kind);
+}
+// The picture the battle picture is filled with before the map is drawn.
+inline void set_picture_background(Battle& b, std::string_view picture) {
+    b.port->set_picture_background(picture);
+    if (b.picture_log) b.picture_log->background_set(picture);
+}
 inline void refresh_battle_picture(Battle& b) { b.port->refresh_battle_picture(); }
 // The display side of the end of a unit's turn: the walking frame, the watched unit's square
 // and, with `redraw`, the name label and a refresh. The interpreter decides `redraw`.

@@ -91,6 +91,7 @@ struct AiProgram {
 
 struct Unit {
     std::string unit_ai_file;  // "" = slot not in use
+    std::string ai_file_hash;  // content_hash() of the AI file as loaded; "" when loaded from decoded lines
     int16_t pos_x = 0;
     int16_t pos_y = 0;
     int16_t heading = 0;

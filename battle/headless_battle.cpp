@@ -144,12 +144,10 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     std::optional<ReplayRecorder> recorder;
     if (request.record_replay) {
         recorder.emplace(*b, request.seed);
-        b->port = &*recorder;
-        b->recorder = &*recorder;
+        attach_recorder(*b, *recorder);
     }
     const BattleOutcome outcome = start_battle(*b);
-    b->port = &port;
-    b->recorder = nullptr;
+    detach_recorder(*b);
 
     PlayedBattle played = played_battle_of(*b, outcome);
     if (recorder) played.replay = recorder->take();

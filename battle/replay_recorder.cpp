@@ -1,5 +1,6 @@
 #include "battle/replay_recorder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -57,8 +58,11 @@ std::vector<int16_t> map_cells_of(const BattleState& s) {
     return cells;
 }
 
-std::string file_hash(const Battle& b, const std::string& ai_file) {
-    const FileContent file = read_file(resolve_path(b.working_folder, ai_file));
+// The hash of the AI file the unit was loaded from. Loading hashes the bytes it decodes; lines a
+// caller decoded once for many battles (a ladder) come without, and the file is read for them.
+std::string file_hash(const Battle& b, const Unit& u) {
+    if (!u.ai_file_hash.empty()) return u.ai_file_hash;
+    const FileContent file = read_file(resolve_path(b.working_folder, u.unit_ai_file));
     return file.ok ? content_hash(file.bytes) : std::string();
 }
 
@@ -73,6 +77,33 @@ void take_lines(const std::string& text, std::size_t& seen, std::vector<std::str
 }
 
 }  // namespace
+
+namespace {
+
+template <typename T>
+void take_memory(std::vector<T>& to, std::vector<T>& from) {
+    from.clear();
+    to.swap(from);
+}
+
+// An empty replay in the memory of a spent one's pass lists; nothing else of it is kept.
+Replay in_memory_of(Replay& spent) {
+    Replay replay;
+    take_memory(replay.pass_starts, spent.pass_starts);
+    take_memory(replay.unit_passes, spent.unit_passes);
+    take_memory(replay.draws, spent.draws);
+    take_memory(replay.effects, spent.effects);
+    take_memory(replay.effect_cells, spent.effect_cells);
+    take_memory(replay.cell_changes, spent.cell_changes);
+    take_memory(replay.play_by_play, spent.play_by_play);
+    take_memory(replay.trace, spent.trace);
+    return replay;
+}
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(const Battle& b, uint64_t seed, Replay spent)
+    : battle_(&b), seed_(seed), replay_(in_memory_of(spent)) {}
 
 Replay ReplayRecorder::take() {
     if (started_ && !finished_) close_open_pass();
@@ -95,12 +126,44 @@ int16_t rounded(double value) {
     return static_cast<int16_t>(value >= 0 ? static_cast<long>(value + 0.5) : -static_cast<long>(-value + 0.5));
 }
 
+// A cell's side in pixels; a battle not yet scaled counts one.
+double cell_size(int16_t side) { return side > 0 ? side : 1; }
+
 }  // namespace
 
-ReplayCell ReplayRecorder::cell_at(double x, double y) const {
-    const double w = battle_->state.cell_w > 0 ? battle_->state.cell_w : 1;
-    const double h = battle_->state.cell_h > 0 ? battle_->state.cell_h : 1;
-    return {rounded(x / w), rounded(y / h)};
+ReplayCell ReplayRecorder::cell_at(double x, double y) {
+    // Paints land on whole pixels of the map: those are looked up.
+    const BattleState& s = battle_->state;
+    if (x >= 0 && y >= 0 && x < static_cast<double>(column_of_x_.size()) && y < static_cast<double>(row_of_y_.size()) &&
+        s.cell_w == cells_of_w_ && s.cell_h == cells_of_h_) {
+        const auto column = static_cast<std::size_t>(x);
+        const auto row = static_cast<std::size_t>(y);
+        if (static_cast<double>(column) == x && static_cast<double>(row) == y) return {column_of_x_[column], row_of_y_[row]};
+    }
+    return worked_out_cell(x, y);
+}
+
+ReplayCell ReplayRecorder::worked_out_cell(double x, double y) {
+    const BattleState& s = battle_->state;
+    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) {
+        fill_cell_tables(s.cell_w, s.cell_h);
+        return cell_at(x, y);
+    }
+    return {rounded(x / cell_size(s.cell_w)), rounded(y / cell_size(s.cell_h))};
+}
+
+// Every paint and unit asks for its cell: a table per pixel of the map spares the divisions.
+void ReplayRecorder::fill_cell_tables(int16_t cell_w, int16_t cell_h) {
+    cells_of_w_ = cell_w;
+    cells_of_h_ = cell_h;
+    const auto fill = [](std::vector<int16_t>& table, int16_t size, int cells) {
+        const double side = cell_size(size);
+        // Pixels past the table (a giant scale) are worked out instead.
+        table.resize(static_cast<std::size_t>(std::min(side * (cells + 1), 65536.0)));
+        for (std::size_t pixel = 0; pixel < table.size(); ++pixel) table[pixel] = rounded(static_cast<double>(pixel) / side);
+    };
+    fill(column_of_x_, cell_w, kMapColumns);
+    fill(row_of_y_, cell_h, kMapRows);
 }
 
 int16_t ReplayRecorder::picture_number(std::string_view picture) {
@@ -151,8 +214,7 @@ void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
 }
 
-void ReplayRecorder::paint_sprite(std::string_view picture, double x, double y) {
-    inner_->paint_sprite(picture, x, y);
+void ReplayRecorder::painted(std::string_view picture, double x, double y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const int16_t number = picture_number(picture);
@@ -162,39 +224,35 @@ void ReplayRecorder::paint_sprite(std::string_view picture, double x, double y) 
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
 
-void ReplayRecorder::draw_square(double x, double y, double w, double h, int palette_colour) {
-    inner_->draw_square(x, y, w, h, palette_colour);
+void ReplayRecorder::square_drawn(double x, double y, double w, double h) {
     // The square sits in the middle third of its cell, one side from the cell's corner.
     const ReplayCell cell = cell_at(x - w, y - h);
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     replay_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row});
 }
 
-void ReplayRecorder::set_picture_background(std::string_view picture) {
-    inner_->set_picture_background(picture);
+void ReplayRecorder::background_set(std::string_view picture) {
     replay_.background = picture;
 }
 
-void ReplayRecorder::pause(Pause kind) {
-    inner_->pause(kind);
+void ReplayRecorder::paused(Pause kind) {
     if (kind != Pause::ScanFlash && kind != Pause::Blast) return;
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0});
 }
 
-void ReplayRecorder::play_sound(SoundRequest request) { inner_->play_sound(request); }
-
 void ReplayRecorder::take_unit_states(const Battle& b) {
     const BattleState& s = b.state;
-    const double w = s.cell_w > 0 ? s.cell_w : 1;
-    const double h = s.cell_h > 0 ? s.cell_h : 1;
-    const std::size_t first = replay_.unit_passes.size();
-    replay_.unit_passes.resize(first + replay_.units.size());
-    ReplayUnitPass* out = replay_.unit_passes.data() + first;
+    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) fill_cell_tables(s.cell_w, s.cell_h);
     for (const ReplayUnit& unit : replay_.units) {
         const Unit& u = s.unit(unit.slot);
-        *out++ = {rounded(u.pos_x / w), rounded(u.pos_y / h), u.heading, u.damage, u.fuel, u.ammo,
-                  u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
+        // Units stand on whole pixels; one off the tables (far off the map) is worked out.
+        const auto x = static_cast<std::size_t>(static_cast<uint16_t>(u.pos_x));
+        const auto y = static_cast<std::size_t>(static_cast<uint16_t>(u.pos_y));
+        const ReplayCell cell = x < column_of_x_.size() && y < row_of_y_.size() ? ReplayCell{column_of_x_[x], row_of_y_[y]}
+                                                                               : worked_out_cell(u.pos_x, u.pos_y);
+        replay_.unit_passes.push_back({cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
+                                       u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
     }
 }
 
@@ -220,7 +278,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = s.unit(k);
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
-        replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u.unit_ai_file), u.unit_name, u.unit_author});
+        replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
     }
     replay_.map_cells = map_cells_of(s);
     last_cells_ = replay_.map_cells;

@@ -1,14 +1,16 @@
-// Records a battle into a Replay while it plays. The recorder stands between the battle and its
-// port: it passes every call on unchanged (so the battle plays exactly as without it) and keeps
-// what the picture was asked to draw; at the start, after each pass and at the end the turn loop
-// hands it the battle to note the units, the map, the texts and the summary.
+// Records a battle into a Replay while it plays. The battle tells the recorder what its picture
+// was asked to draw (through Battle::picture_log, beside the port, so the battle plays exactly as
+// without it); at the start, after each pass and at the end the turn loop hands it the battle to
+// note the units, the map, the texts and the summary.
 //
-// Recording is optional: a Battle with no recorder (the default) pays nothing.
+// Recording is optional: a Battle with no recorder (the default) pays a pointer check per draw.
 //   ReplayRecorder recorder(b, seed);   // the seed the battle's generator started from
-//   b.port = &recorder; b.recorder = &recorder;   // before start_battle / the first step_battle
+//   attach_recorder(b, recorder);       // before start_battle / the first step_battle
 //   ... play ...
-//   b.port = &recorder.inner(); b.recorder = nullptr;
+//   detach_recorder(b);
 //   Replay replay = recorder.take();
+//   ... write or show it; then the next battle's recorder may record into its memory:
+//   ReplayRecorder next(b, next_seed, std::move(replay));
 #pragma once
 
 #include <array>
@@ -23,14 +25,14 @@
 
 namespace cybrawl {
 
-class ReplayRecorder : public BattlePort {
+class ReplayRecorder final : public PictureLog {
 public:
-    // Passes the calls on to the battle's port as it is now.
-    ReplayRecorder(const Battle& b, uint64_t seed) : inner_(b.port), battle_(&b), seed_(seed) {}
+    // A replay no longer needed lends its memory: battle after battle, fresh memory for the lists
+    // costs more than filling them.
+    ReplayRecorder(const Battle& b, uint64_t seed, Replay spent = {});
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    BattlePort& inner() const { return *inner_; }
     // The finished replay (or what there is of it); the recorder starts empty again.
     Replay take();
     const Replay& replay() const { return replay_; }
@@ -40,37 +42,11 @@ public:
     void pass_played(const Battle& b);
     void battle_finished(const Battle& b);
 
-    // BattlePort: everything passes through; the picture's calls are also kept.
-    void paint_sprite(std::string_view picture, double x, double y) override;
-    void draw_square(double x, double y, double w, double h, int palette_colour) override;
-    void set_picture_background(std::string_view picture) override;
-    void pause(Pause kind) override;
-    void play_sound(SoundRequest request) override;
-
-    void refresh_battle_picture() override { inner_->refresh_battle_picture(); }
-    void load_battle_sprites() override { inner_->load_battle_sprites(); }
-    void place_name_label(int slot, double left, double top, std::string_view caption) override {
-        inner_->place_name_label(slot, left, top, caption);
-    }
-    void show_name_label(int slot, bool visible) override { inner_->show_name_label(slot, visible); }
-    void set_status_label(int slot, std::string_view caption) override { inner_->set_status_label(slot, caption); }
-    void show_status_label(int slot, bool visible) override { inner_->show_status_label(slot, visible); }
-    void refresh_status_labels() override { inner_->refresh_status_labels(); }
-    bool shows_status() const override { return inner_->shows_status(); }
-    void show_debug_labels(bool visible) override { inner_->show_debug_labels(visible); }
-    void update_debug_display(const DebugDisplayValues& values) override { inner_->update_debug_display(values); }
-    void show_summary_button(bool visible) override { inner_->show_summary_button(visible); }
-    void show_screen(Screen screen) override { inner_->show_screen(screen); }
-    void hide_load_screen() override { inner_->hide_load_screen(); }
-    void set_load_caption(std::string_view caption) override { inner_->set_load_caption(caption); }
-    void show_load_animation(std::string_view picture) override { inner_->show_load_animation(picture); }
-    void set_progress(int value) override { inner_->set_progress(value); }
-    void open_sound_effects() override { inner_->open_sound_effects(); }
-    void close_sound() override { inner_->close_sound(); }
-    void yield() override { inner_->yield(); }
-    void message_box(std::string_view text) override { inner_->message_box(text); }
-    void beep() override { inner_->beep(); }
-    void set_caption(std::string_view caption) override { inner_->set_caption(caption); }
+    // PictureLog: the picture's draws, as the battle asked for them.
+    void painted(std::string_view picture, double x, double y) override;
+    void square_drawn(double x, double y, double w, double h) override;
+    void paused(Pause kind) override;
+    void background_set(std::string_view picture) override;
 
 private:
     void take_cell_changes(const BattleState& s);
@@ -78,12 +54,13 @@ private:
     int16_t picture_number(std::string_view picture);
     int16_t indexed_picture(std::string_view picture, RecentPicture* recent);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
-    ReplayCell cell_at(double x, double y) const;
+    ReplayCell cell_at(double x, double y);
+    ReplayCell worked_out_cell(double x, double y);
+    void fill_cell_tables(int16_t cell_w, int16_t cell_h);
     void take_texts(const Battle& b);
     void take_unit_states(const Battle& b);
     void close_open_pass();
 
-    BattlePort* inner_;
     const Battle* battle_;
     uint64_t seed_;
     bool started_ = false;   // battle_started has been called
@@ -108,10 +85,24 @@ private:
     };
     static constexpr std::size_t kRecentPictures = 256;  // slots by the top eight bits of a key's hash
     std::array<RecentPicture, kRecentPictures> recent_pictures_{};
+    // The cell of each pixel along a row and down a column, for cells of cells_of_w_ x cells_of_h_.
+    int16_t cells_of_w_ = -1;
+    int16_t cells_of_h_ = -1;
+    std::vector<int16_t> column_of_x_;
+    std::vector<int16_t> row_of_y_;
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
 };
+
+inline void attach_recorder(Battle& b, ReplayRecorder& recorder) {
+    b.recorder = &recorder;
+    b.picture_log = &recorder;
+}
+inline void detach_recorder(Battle& b) {
+    b.recorder = nullptr;
+    b.picture_log = nullptr;
+}
 
 // The hooks the battle floor calls; nothing happens when the battle has no recorder. The grid's
 // changed rows are the recorder's to clear once it has looked at them.

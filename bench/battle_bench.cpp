@@ -38,11 +38,9 @@ void run_battles(benchmark::State& state, const std::vector<std::string>& entrie
         b.rng.seed(seed);  // a different, reproducible battle each iteration
         if (record) {
             ReplayRecorder recorder(b, seed);
-            b.port = &recorder;
-            b.recorder = &recorder;
+            attach_recorder(b, recorder);
             start_battle(b);
-            b.port = &Battle::null_port;
-            b.recorder = nullptr;
+            detach_recorder(b);
             benchmark::DoNotOptimize(recorder.take());
         } else {
             start_battle(b);

@@ -245,12 +245,10 @@ int run_battle_command(const Args& args) {
     std::optional<ReplayRecorder> recorder;
     if (!o.replay_file.empty()) {
         recorder.emplace(b, o.seed_given ? o.seed : Random::kDefaultSeed);
-        b.port = &*recorder;
-        b.recorder = &*recorder;
+        attach_recorder(b, *recorder);
     }
     const BattleOutcome outcome = start_battle(b);
-    b.port = &port;
-    b.recorder = nullptr;
+    detach_recorder(b);
     if (!outcome.summary_ready()) {
         for (const std::string& line : load_failure_lines(outcome)) print_line(line);
         if (outcome.result == BattleResult::NotStarted || outcome.result == BattleResult::LoadCancelled)

@@ -52,7 +52,7 @@ void discharge_energy(Battle& b) {
     paint_neighbours(b, kept, "explode.bmp");
     refresh_battle_picture(b);
     request_sound(b, SoundRequest::Flag);
-    b.port->pause(Pause::Blast);
+    pause_picture(b, Pause::Blast);
     paint_neighbours(b, kept, "grass.bmp");
 
     Unit& actor = s.current();
@@ -79,7 +79,7 @@ void self_destruct(Battle& b) {
     paint_sprite(b, "explode.bmp", actor.pos_x, actor.pos_y);
     request_sound(b, SoundRequest::Flag);
     refresh_battle_picture(b);
-    b.port->pause(Pause::Blast);
+    pause_picture(b, Pause::Blast);
     paint_neighbours(b, kept, "grass.bmp");
     paint_sprite(b, "grass.bmp", actor.pos_x, actor.pos_y);
 
@@ -124,7 +124,7 @@ void fire_weapon(Battle& b) {
         const double y = actor.pos_y + step.rows * s.cell_h;
         paint_sprite(b, std::string_view(flash, sizeof flash), x, y);
         refresh_battle_picture(b);
-        b.port->pause(Pause::Blast);
+        pause_picture(b, Pause::Blast);
         paint_sprite(b, "grass.bmp", x, y);
         while (code == kEmptyCell && distance < kShotReach) code = read_cell(s, cell_at(++distance));
     }

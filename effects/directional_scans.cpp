@@ -25,7 +25,7 @@ void flash_first_cell(Battle& b, int direction, Step step) {
     const double y = u.pos_y + step.rows * b.state.cell_h;
     paint_sprite(b, std::string_view(beam, sizeof beam), x, y);
     refresh_battle_picture(b);
-    b.port->pause(Pause::ScanFlash);
+    pause_picture(b, Pause::ScanFlash);
     paint_sprite(b, "grass.bmp", x, y);
 }
 

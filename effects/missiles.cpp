@@ -75,7 +75,7 @@ void explode(Battle& b, int owner_slot) {
     auto open_or_unit = [](int16_t code) { return code < kBarrierCell; };
     paint_block([](size_t i) { return kBlastBlock[i].tile; }, open_or_unit);
     refresh_battle_picture(b);
-    b.port->pause(Pause::Blast);
+    pause_picture(b, Pause::Blast);
     paint_block([](size_t) { return std::string_view("explode.bmp"); }, open_or_unit);
     paint_block([](size_t) { return std::string_view("grass.bmp"); }, [](int16_t code) { return code == kEmptyCell; });
 

@@ -38,7 +38,7 @@ void neighbour_scan(Battle& b, std::span<const Step> cells) {
     };
     paint_open_cells("scan_x.bmp");
     refresh_battle_picture(b);
-    b.port->pause(Pause::ScanFlash);
+    pause_picture(b, Pause::ScanFlash);
     paint_open_cells("grass.bmp");
 
     // Four passes, each overwriting the last: a unit beats a mine, a mine a flag, a flag a barrier,

@@ -95,7 +95,7 @@ void advance_animation(Battle& b, MapLoadSteps& load) {
 
 std::optional<MapLoadResult> begin_map_load(Battle& b, MapLoadSteps& load, const MapFileSource& source) {
     BattleState& s = b.state;
-    b.port->set_picture_background("grass.bmp");
+    set_picture_background(b, "grass.bmp");
     b.port->show_screen(Screen::LoadSequence);
     b.port->set_progress(0);
 

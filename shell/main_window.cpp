@@ -440,10 +440,9 @@ void MainWindow::start_battle_clicked() {
     battle_seed_ = seed;
     battle_command_ = reproducing_command(b_, seed, file_name_bytes(QDir(folder_).absolutePath()));
     battle_replay_.clear();
-    // The recorder stands between the battle and the window until the battle ends.
+    // The recorder is told of the battle's draws until the battle ends.
     recorder_ = std::make_unique<ReplayRecorder>(b_, seed);
-    b_.port = recorder_.get();
-    b_.recorder = recorder_.get();
+    attach_recorder(b_, *recorder_);
     driver_->start();
 }
 
@@ -463,8 +462,7 @@ void MainWindow::battle_ended(const BattleOutcome& outcome) {
 // Every battle that came to a summary is kept in replays/, the newest few of them.
 void MainWindow::keep_battle_replay(const BattleOutcome& outcome) {
     if (!recorder_) return;
-    b_.port = port_.get();
-    b_.recorder = nullptr;
+    detach_recorder(b_);
     const Replay replay = recorder_->take();
     recorder_.reset();
     if (!outcome.summary_ready()) return;

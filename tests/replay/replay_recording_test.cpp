@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/battle_stop.h"
+#include "base/content_hash.h"
+#include "base/file_paths.h"
 #include "base/grid_access.h"
 #include "battle/battle_start.h"
 #include "battle/replay_recorder.h"
@@ -44,8 +46,9 @@ struct Played {
     Replay replay;
 };
 
-// Plays the battle in steps, as the window does, with a recorder when `record`.
-Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242) {
+// Plays the battle in steps, as the window does, with a recorder when `record` (recording into the
+// memory of `spent`).
+Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Replay spent = {}) {
     Played played;
     Battle& b = *played.b;
     b.working_folder = kSamples;
@@ -56,9 +59,8 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242) {
     b.state.battle_list_count = static_cast<int16_t>(sample.units.size());
     std::unique_ptr<ReplayRecorder> recorder;
     if (record) {
-        recorder = std::make_unique<ReplayRecorder>(b, seed);
-        b.port = recorder.get();
-        b.recorder = recorder.get();
+        recorder = std::make_unique<ReplayRecorder>(b, seed, std::move(spent));
+        attach_recorder(b, *recorder);
     }
     BattleRun run(b);
     while (!run_over(run)) {
@@ -66,8 +68,7 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242) {
             stop_battle(b, StopReason::CancelBattle);
     }
     if (recorder) played.replay = recorder->take();
-    b.port = &Battle::null_port;
-    b.recorder = nullptr;
+    detach_recorder(b);
     return played;
 }
 
@@ -114,7 +115,8 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
         EXPECT_EQ(last.alive, u.unit_dead == 0);
         EXPECT_EQ(r.units[i].name, u.unit_name);
         EXPECT_EQ(r.units[i].final_score, b.final_scores[slot]);
-        EXPECT_EQ(r.units[i].content_hash.size(), 16u);
+        // The hash of the bytes the unit was loaded from, never the program text.
+        EXPECT_EQ(r.units[i].content_hash, content_hash(read_file(kSamples + "/" + r.units[i].ai_file).bytes));
     }
     // The start's map with every pass's changes laid over it is the battle's last map.
     std::vector<int16_t> cells = r.map_cells;
@@ -138,6 +140,15 @@ TEST_P(SampleBattleTest, FileReadsBackAsWritten) {
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_TRUE(read.replay == played.replay);
     EXPECT_LT(bytes.size(), 300u * 1024) << "a replay of the samples fits in 300 KB";
+}
+
+// A recorder handed the memory of another battle's replay keeps nothing of that battle.
+TEST_P(SampleBattleTest, RecordingIntoASpentReplaysMemoryRecordsTheSame) {
+    const Played fresh = play(GetParam(), true);
+    Replay spent = play(kBattles[2], true, 99).replay;
+    spent.summary = "left over";
+    const Played reused = play(GetParam(), true, 4242, std::move(spent));
+    EXPECT_TRUE(reused.replay == fresh.replay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleBattleTest, ::testing::ValuesIn(kBattles),
