@@ -2,9 +2,9 @@
 #include <string_view>
 #include "base/battle.h"
 namespace cybrawl {
-// Paints a picture stretched to one cell with its top-left corner at (x, y). Inline: the turn
-// loop paints every turn, and the port call is the whole of it unless a replay is kept.
-inline void paint_sprite(Battle& b, std::string_view picture, double x, double y) {
+// Paints a picture stretched to one cell with its top-left corner at pixel (x, y). Inline: the
+// turn loop paints every turn, and the port call is the whole of it unless a replay is kept.
+inline void paint_sprite(Battle& b, std::string_view picture, int x, int y) {
     b.port->paint_sprite(picture, x, y);
     if (b.picture_log) b.picture_log->painted(picture, x, y);
 }

@@ -91,7 +91,6 @@ struct AiProgram {
 
 struct Unit {
     std::string unit_ai_file;  // "" = slot not in use
-    std::string ai_file_hash;  // content_hash() of the AI file as loaded; "" when loaded from decoded lines
     int16_t pos_x = 0;
     int16_t pos_y = 0;
     int16_t heading = 0;
@@ -117,6 +116,7 @@ struct Unit {
     int16_t score = 0;
     std::string unit_author;
     int16_t debug_on = 0;
+    std::string ai_file_hash;  // content_hash() of the AI file as loaded; "" when loaded from decoded lines
 };
 
 // What the end of a turn makes of its line: not recognised (traced as such), recognised, or an

@@ -11,7 +11,7 @@ namespace cybrawl {
 
 class PictureLog {
 public:
-    virtual void painted(std::string_view picture, double x, double y) = 0;
+    virtual void painted(std::string_view picture, int x, int y) = 0;  // at pixel (x, y)
     virtual void square_drawn(double x, double y, double w, double h) = 0;
     virtual void paused(Pause kind) = 0;
     virtual void background_set(std::string_view picture) = 0;

@@ -122,6 +122,14 @@ std::shared_ptr<LanguageCache> thread_language_cache() {
 
 }  // namespace
 
+namespace {
+
+thread_local Replay lent_replay;
+
+}  // namespace
+
+void lend_replay_memory(Replay spent) { lent_replay = std::move(spent); }
+
 PlayedBattle play_headless_battle(const HeadlessBattle& request) {
     // A Battle is large (ten programs of 1000 lines); it lives on the heap, not a thread's stack.
     auto b = std::make_unique<Battle>();
@@ -143,7 +151,7 @@ PlayedBattle play_headless_battle(const HeadlessBattle& request) {
 
     std::optional<ReplayRecorder> recorder;
     if (request.record_replay) {
-        recorder.emplace(*b, request.seed);
+        recorder.emplace(*b, request.seed, std::move(lent_replay));
         attach_recorder(*b, *recorder);
     }
     const BattleOutcome outcome = start_battle(*b);

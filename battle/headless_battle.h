@@ -57,6 +57,11 @@ struct HeadlessBattle {
 
 PlayedBattle play_headless_battle(const HeadlessBattle& request);
 
+// The next battle recorded on this thread records into the memory of `spent`, a replay its
+// caller has written and is done with: a worker playing battle after battle then does not fault
+// in fresh memory for every replay.
+void lend_replay_memory(Replay spent);
+
 // The battle list for the next battle, its generator seeded, and everything an earlier battle in
 // the same Battle would hand on (the fields that are never reset) back to their program-start
 // values, so a tournament battle plays the same wherever and after whatever it runs.

@@ -131,24 +131,18 @@ double cell_size(int16_t side) { return side > 0 ? side : 1; }
 
 }  // namespace
 
-ReplayCell ReplayRecorder::cell_at(double x, double y) {
-    // Paints land on whole pixels of the map: those are looked up.
-    const BattleState& s = battle_->state;
-    if (x >= 0 && y >= 0 && x < static_cast<double>(column_of_x_.size()) && y < static_cast<double>(row_of_y_.size()) &&
-        s.cell_w == cells_of_w_ && s.cell_h == cells_of_h_) {
-        const auto column = static_cast<std::size_t>(x);
-        const auto row = static_cast<std::size_t>(y);
-        if (static_cast<double>(column) == x && static_cast<double>(row) == y) return {column_of_x_[column], row_of_y_[row]};
-    }
-    return worked_out_cell(x, y);
-}
-
-ReplayCell ReplayRecorder::worked_out_cell(double x, double y) {
+ReplayCell ReplayRecorder::cell_off_the_tables(int x, int y) {
     const BattleState& s = battle_->state;
     if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) {
         fill_cell_tables(s.cell_w, s.cell_h);
-        return cell_at(x, y);
+        if (static_cast<unsigned>(x) < column_of_x_.size() && static_cast<unsigned>(y) < row_of_y_.size())
+            return {column_of_x_[static_cast<unsigned>(x)], row_of_y_[static_cast<unsigned>(y)]};
     }
+    return cell_at(x, y);
+}
+
+ReplayCell ReplayRecorder::cell_at(double x, double y) const {
+    const BattleState& s = battle_->state;
     return {rounded(x / cell_size(s.cell_w)), rounded(y / cell_size(s.cell_h))};
 }
 
@@ -164,6 +158,8 @@ void ReplayRecorder::fill_cell_tables(int16_t cell_w, int16_t cell_h) {
     };
     fill(column_of_x_, cell_w, kMapColumns);
     fill(row_of_y_, cell_h, kMapRows);
+    columns_known_ = static_cast<unsigned>(column_of_x_.size());
+    rows_known_ = static_cast<unsigned>(row_of_y_.size());
 }
 
 int16_t ReplayRecorder::picture_number(std::string_view picture) {
@@ -214,11 +210,11 @@ void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
 }
 
-void ReplayRecorder::painted(std::string_view picture, double x, double y) {
+void ReplayRecorder::painted(std::string_view picture, int x, int y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const int16_t number = picture_number(picture);
-    const ReplayCell cell = cell_at(x, y);
+    const ReplayCell cell = pixel_cell(x, y);
     replay_.draws.push_back({ReplayDrawKind::Sprite, number, cell.column, cell.row});
     const int8_t meaning = picture_meanings_[static_cast<std::size_t>(number)];
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
@@ -243,14 +239,11 @@ void ReplayRecorder::paused(Pause kind) {
 
 void ReplayRecorder::take_unit_states(const Battle& b) {
     const BattleState& s = b.state;
+    // The tables answer without asking the scale; it is asked once a pass instead.
     if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) fill_cell_tables(s.cell_w, s.cell_h);
     for (const ReplayUnit& unit : replay_.units) {
         const Unit& u = s.unit(unit.slot);
-        // Units stand on whole pixels; one off the tables (far off the map) is worked out.
-        const auto x = static_cast<std::size_t>(static_cast<uint16_t>(u.pos_x));
-        const auto y = static_cast<std::size_t>(static_cast<uint16_t>(u.pos_y));
-        const ReplayCell cell = x < column_of_x_.size() && y < row_of_y_.size() ? ReplayCell{column_of_x_[x], row_of_y_[y]}
-                                                                               : worked_out_cell(u.pos_x, u.pos_y);
+        const ReplayCell cell = pixel_cell(u.pos_x, u.pos_y);
         replay_.unit_passes.push_back({cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
                                        u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
     }

@@ -43,7 +43,7 @@ public:
     void battle_finished(const Battle& b);
 
     // PictureLog: the picture's draws, as the battle asked for them.
-    void painted(std::string_view picture, double x, double y) override;
+    void painted(std::string_view picture, int x, int y) override;
     void square_drawn(double x, double y, double w, double h) override;
     void paused(Pause kind) override;
     void background_set(std::string_view picture) override;
@@ -54,8 +54,15 @@ private:
     int16_t picture_number(std::string_view picture);
     int16_t indexed_picture(std::string_view picture, RecentPicture* recent);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
-    ReplayCell cell_at(double x, double y);
-    ReplayCell worked_out_cell(double x, double y);
+    // The cell of a pixel: by table for pixels of the map, worked out for any other. Inline: every
+    // paint and every unit of every pass asks.
+    ReplayCell pixel_cell(int x, int y) {
+        if (static_cast<unsigned>(x) < columns_known_ && static_cast<unsigned>(y) < rows_known_)
+            return {column_of_x_[static_cast<unsigned>(x)], row_of_y_[static_cast<unsigned>(y)]};
+        return cell_off_the_tables(x, y);
+    }
+    ReplayCell cell_off_the_tables(int x, int y);
+    ReplayCell cell_at(double x, double y) const;
     void fill_cell_tables(int16_t cell_w, int16_t cell_h);
     void take_texts(const Battle& b);
     void take_unit_states(const Battle& b);
@@ -90,6 +97,8 @@ private:
     int16_t cells_of_h_ = -1;
     std::vector<int16_t> column_of_x_;
     std::vector<int16_t> row_of_y_;
+    unsigned columns_known_ = 0;  // the tables' sizes
+    unsigned rows_known_ = 0;
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far

@@ -25,7 +25,8 @@ const std::vector<std::string> kTwoUnits = {"hunter.ai", "tank.ai"};
 // Two samples that rarely meet: most of their battles last until both are out of fuel.
 const std::vector<std::string> kLongPair = {"medic.ai", "drunkard.ai"};
 
-// With `record`, each battle also keeps its replay in memory, as battle --replay does before writing.
+// With `record`, each battle also keeps its replay in memory, as battle --replay and ladder --replays
+// do before writing.
 void run_battles(benchmark::State& state, const std::vector<std::string>& entries, bool record = false) {
     Battle b;  // reused like the window's one battle, so buffers stay warm between battles
     b.working_folder = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
@@ -34,14 +35,17 @@ void run_battles(benchmark::State& state, const std::vector<std::string>& entrie
 
     long long unit_turns = 0;
     uint64_t seed = 1;
+    Replay spent;
     for (auto _ : state) {
         b.rng.seed(seed);  // a different, reproducible battle each iteration
         if (record) {
-            ReplayRecorder recorder(b, seed);
+            // Each battle records into the memory of the last one's replay, as a ladder's worker does.
+            ReplayRecorder recorder(b, seed, std::move(spent));
             attach_recorder(b, recorder);
             start_battle(b);
             detach_recorder(b);
-            benchmark::DoNotOptimize(recorder.take());
+            spent = recorder.take();
+            benchmark::DoNotOptimize(spent);
         } else {
             start_battle(b);
         }

@@ -28,7 +28,10 @@ ResultLine play_battle_line(const BattleLine& line, const KeptFiles& kept, const
         request.record_replay = !replay_folder.empty();
         PlayedBattle played = play_headless_battle(request);
         ResultLine result = result_of(line, played);
-        if (request.record_replay) result.replay_error = save_replay(line, played.replay, replay_folder);
+        if (request.record_replay) {
+            result.replay_error = save_replay(line, played.replay, replay_folder);
+            lend_replay_memory(std::move(played.replay));
+        }
         return result;
     } catch (const std::exception& e) {
         return failed_result(line, std::string("the battle failed: ") + e.what());
