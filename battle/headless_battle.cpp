@@ -120,10 +120,7 @@ std::shared_ptr<LanguageCache> thread_language_cache() {
     return cache;
 }
 
-}  // namespace
-
-namespace {
-
+// One spare per thread: a worker records its next battle into the replay it wrote last.
 thread_local Replay lent_replay;
 
 }  // namespace
