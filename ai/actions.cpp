@@ -25,7 +25,7 @@ bool spend_fuel_and_erase(Turn& t) {
     Unit& u = t.b.state.current();
     if (u.fuel < 1) return false;
     u.fuel = sub16(u.fuel, u.burn_rate);
-    paint_sprite(t.b, "grass.bmp", u.pos_x, u.pos_y);
+    paint_sprite(t.b, Sprite::Grass, u.pos_x, u.pos_y);
     t.redraw = true;
     return true;
 }

@@ -38,8 +38,8 @@ void die(Battle& b) {
     // The memorial flag goes into the grid only where the unit stands inside it.
     Cell cell = cell_of_unit(s, s.current_unit);
     if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.set(cell.column, cell.row, kFlagCell);
-    paint_sprite(b, "grass.bmp", u.pos_x, u.pos_y);
-    paint_sprite(b, "flag.bmp", u.pos_x, u.pos_y);
+    paint_sprite(b, Sprite::Grass, u.pos_x, u.pos_y);
+    paint_sprite(b, Sprite::Flag, u.pos_x, u.pos_y);
     append_play_by_play(s, s.current_unit, " is killed! ...Memorial flag planted!");
     request_sound(b, SoundRequest::Death);
 }

@@ -11,10 +11,6 @@ namespace {
 // Light red of the standard 16-colour palette.
 constexpr int kWatchedSquareColour = 12;
 
-// Indexed by heading 1..4 (n, e, s, w); entry 0 is unused.
-constexpr std::string_view kFirstFrame[] = {"", "mek_n.bmp", "mek_e.bmp", "mek_s.bmp", "mek_w.bmp"};
-constexpr std::string_view kSecondFrame[] = {"", "mek_n2.bmp", "mek_e2.bmp", "mek_s2.bmp", "mek_w2.bmp"};
-
 }  // namespace
 
 void set_picture_scale(Battle& b, double width, double height) {
@@ -45,7 +41,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
         bool first_frame = u.anim_frame == 1;
         u.anim_frame = first_frame ? 0 : 1;
         if (u.heading >= kNorth && u.heading <= kWest) {
-            paint_sprite(b, first_frame ? kFirstFrame[u.heading] : kSecondFrame[u.heading], u.pos_x, u.pos_y);
+            paint_sprite(b, facing(first_frame ? Sprite::MekN : Sprite::MekN2, u.heading), u.pos_x, u.pos_y);
         }
         if (watched) {
             // The middle third of the unit's cell.

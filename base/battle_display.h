@@ -1,12 +1,13 @@
 #pragma once
 #include <string_view>
 #include "base/battle.h"
+#include "base/sprites.h"
 namespace cybrawl {
 // Paints a picture stretched to one cell with its top-left corner at pixel (x, y). Inline: the
 // turn loop paints every turn, and the port call is the whole of it unless a replay is kept.
-inline void paint_sprite(Battle& b, std::string_view picture, int x, int y) {
-    b.port->paint_sprite(picture, x, y);
-    if (b.picture_log) b.picture_log->painted(picture, x, y);
+inline void paint_sprite(Battle& b, Sprite sprite, int x, int y) {
+    b.port->paint_sprite(sprite_name(sprite), x, y);
+    if (b.picture_log) b.picture_log->painted(sprite, x, y);
 }
 // Holds the picture for a moment so an effect shows (a scan flash, a blast).
 inline void pause_picture(Battle& b, Pause kind) {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "base/battle_port.h"
+#include "base/sprites.h"
 
 namespace cybrawl {
 
 class PictureLog {
 public:
-    virtual void painted(std::string_view picture, int x, int y) = 0;  // at pixel (x, y)
+    virtual void painted(Sprite sprite, int x, int y) = 0;  // at pixel (x, y)
     virtual void square_drawn(double x, double y, double w, double h) = 0;
     virtual void paused(Pause kind) = 0;
     virtual void background_set(std::string_view picture) = 0;

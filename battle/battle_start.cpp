@@ -127,7 +127,7 @@ BattleStep load_programs(BattleRun& run) {
 
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = b.state.unit(k);
-        if (u.pos_x != 0) paint_sprite(b, "start.bmp", u.pos_x, u.pos_y);
+        if (u.pos_x != 0) paint_sprite(b, Sprite::Start, u.pos_x, u.pos_y);
     }
     b.port->show_debug_labels(b.settings.debug_display);
 

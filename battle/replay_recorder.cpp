@@ -1,9 +1,7 @@
 #include "battle/replay_recorder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "base/battle_display.h"
 #include "base/content_hash.h"
@@ -27,11 +25,20 @@ constexpr PictureMeaning kPictureMeanings[] = {
     {"fire_", ReplayEffectKind::Shot},         {"mine.bmp", ReplayEffectKind::MineLaid},
 };
 
-const PictureMeaning* meaning_of(std::string_view picture) {
-    for (const PictureMeaning& meaning : kPictureMeanings)
-        if (picture.starts_with(meaning.prefix)) return &meaning;
-    return nullptr;
-}
+// What each sprite's paints tell (a ReplayEffectKind), by sprite: kNoMeaning for most.
+constexpr int8_t kNoMeaning = -1;
+constexpr std::array<int8_t, kSpriteCount> kSpriteMeanings = [] {
+    std::array<int8_t, kSpriteCount> meanings{};
+    for (std::size_t k = 0; k < kSpriteCount; ++k) {
+        meanings[k] = kNoMeaning;
+        for (const PictureMeaning& meaning : kPictureMeanings)
+            if (kSpriteNames[k].starts_with(meaning.prefix)) {
+                meanings[k] = static_cast<int8_t>(meaning.kind);
+                break;
+            }
+    }
+    return meanings;
+}();
 
 std::string on_off(bool value) { return value ? "on" : "off"; }
 
@@ -111,9 +118,7 @@ Replay ReplayRecorder::take() {
     if (!started_) replay_.clear_passes();
     Replay replay = std::move(replay_);
     replay_ = Replay{};
-    picture_index_.clear();
-    picture_meanings_.clear();
-    recent_pictures_.fill({});
+    picture_of_sprite_.fill(-1);
     started_ = false;
     finished_ = false;
     return replay;
@@ -162,39 +167,13 @@ void ReplayRecorder::fill_cell_tables(int16_t cell_w, int16_t cell_h) {
     rows_known_ = static_cast<unsigned>(row_of_y_.size());
 }
 
-int16_t ReplayRecorder::picture_number(std::string_view picture) {
-    // Every paint asks. A name of 8 to 16 bytes (all the game's pictures) is wholly covered by its
-    // first and last eight bytes, so a small table keyed by those two words answers exactly
-    // without hashing the text; a buffer reused for another name is another key.
-    if (picture.size() < 8 || picture.size() > 16) return indexed_picture(picture, nullptr);
-    RecentPicture key;
-    std::memcpy(&key.head, picture.data(), 8);
-    std::memcpy(&key.tail, picture.data() + picture.size() - 8, 8);
-    key.size = static_cast<uint8_t>(picture.size());
-    uint64_t mixed = (key.head ^ std::rotl(key.tail, 29)) * 0x9E3779B97F4A7C15ULL;
-    mixed ^= mixed >> 32;
-    // Two slots per key, the newer first: about twenty names in use would often share one slot.
-    const std::size_t slot = (mixed * 0xBF58476D1CE4E5B9ULL) >> 56;
-    RecentPicture& first = recent_pictures_[slot];
-    RecentPicture& second = recent_pictures_[slot ^ 1];
-    const auto same = [&](const RecentPicture& r) { return r.head == key.head && r.tail == key.tail && r.size == key.size; };
-    if (same(first)) return first.number;
-    if (same(second)) return second.number;
-    second = first;
-    first = key;
-    return indexed_picture(picture, &first);
-}
-
-int16_t ReplayRecorder::indexed_picture(std::string_view picture, RecentPicture* recent) {
-    auto found = picture_index_.find(picture);
-    if (found == picture_index_.end()) {
-        found = picture_index_.emplace(std::string(picture), static_cast<int16_t>(replay_.pictures.size())).first;
-        replay_.pictures.emplace_back(picture);
-        const PictureMeaning* meaning = meaning_of(picture);
-        picture_meanings_.push_back(meaning ? static_cast<int8_t>(meaning->kind) : kNoMeaning);
+int16_t ReplayRecorder::picture_number(Sprite sprite) {
+    int16_t& number = picture_of_sprite_[static_cast<std::size_t>(sprite)];
+    if (number < 0) {
+        number = static_cast<int16_t>(replay_.pictures.size());
+        replay_.pictures.emplace_back(sprite_name(sprite));
     }
-    if (recent) recent->number = found->second;
-    return found->second;
+    return number;
 }
 
 void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
@@ -210,13 +189,12 @@ void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
 }
 
-void ReplayRecorder::painted(std::string_view picture, int x, int y) {
+void ReplayRecorder::painted(Sprite sprite, int x, int y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
-    const int16_t number = picture_number(picture);
     const ReplayCell cell = pixel_cell(x, y);
-    replay_.draws.push_back({ReplayDrawKind::Sprite, number, cell.column, cell.row});
-    const int8_t meaning = picture_meanings_[static_cast<std::size_t>(number)];
+    replay_.draws.push_back({ReplayDrawKind::Sprite, picture_number(sprite), cell.column, cell.row});
+    const int8_t meaning = kSpriteMeanings[static_cast<std::size_t>(sprite)];
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
 

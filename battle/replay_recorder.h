@@ -15,12 +15,11 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "base/battle.h"
+#include "base/sprites.h"
 #include "battle/replay_data.h"
 
 namespace cybrawl {
@@ -43,16 +42,15 @@ public:
     void battle_finished(const Battle& b);
 
     // PictureLog: the picture's draws, as the battle asked for them.
-    void painted(std::string_view picture, int x, int y) override;
+    void painted(Sprite sprite, int x, int y) override;
     void square_drawn(double x, double y, double w, double h) override;
     void paused(Pause kind) override;
     void background_set(std::string_view picture) override;
 
 private:
     void take_cell_changes(const BattleState& s);
-    struct RecentPicture;
-    int16_t picture_number(std::string_view picture);
-    int16_t indexed_picture(std::string_view picture, RecentPicture* recent);
+    // The sprite's number among the replay's pictures, given on its first paint.
+    int16_t picture_number(Sprite sprite);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
     // The cell of a pixel: by table for pixels of the map, worked out for any other. Inline: every
     // paint and every unit of every pass asks.
@@ -75,23 +73,12 @@ private:
     // Written in place as the battle plays; after the start its last pass is the open one, the pass
     // being played, until battle_finished closes it.
     Replay replay_;
-    // Looked up by the painted name without making a string of it: every paint asks.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, int16_t, NameHash, std::equal_to<>> picture_index_;
-    // What each picture's paints tell (a ReplayEffectKind), by picture number: kNoMeaning for most.
-    static constexpr int8_t kNoMeaning = -1;
-    std::vector<int8_t> picture_meanings_;
-    struct RecentPicture {
-        uint64_t head = 0;  // the name's first eight bytes
-        uint64_t tail = 0;  // and its last eight
-        uint8_t size = 0;   // 0: an empty slot
-        int16_t number = 0;
-    };
-    static constexpr std::size_t kRecentPictures = 256;  // slots by the top eight bits of a key's hash
-    std::array<RecentPicture, kRecentPictures> recent_pictures_{};
+    // Each sprite's number among the replay's pictures; -1 until it is first painted.
+    std::array<int16_t, kSpriteCount> picture_of_sprite_ = [] {
+        std::array<int16_t, kSpriteCount> numbers{};
+        numbers.fill(-1);
+        return numbers;
+    }();
     // The cell of each pixel along a row and down a column, for cells of cells_of_w_ x cells_of_h_.
     int16_t cells_of_w_ = -1;
     int16_t cells_of_h_ = -1;

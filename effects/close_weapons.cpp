@@ -31,7 +31,7 @@ KeptCodes keep_neighbour_codes(const BattleState& s) {
     return kept;
 }
 
-void paint_neighbours(Battle& b, const KeptCodes& kept, std::string_view picture) {
+void paint_neighbours(Battle& b, const KeptCodes& kept, Sprite picture) {
     const Unit& u = b.state.current();
     for (size_t i = 0; i < kept.size(); ++i) {
         if (kept[i] == kBarrierCell) continue;  // barriers are never drawn over
@@ -49,11 +49,11 @@ void discharge_energy(Battle& b) {
             write_cell(s, {centre.column + kNeighbourSteps[i].columns, centre.row + kNeighbourSteps[i].rows},
                        kEmptyCell);
     }
-    paint_neighbours(b, kept, "explode.bmp");
+    paint_neighbours(b, kept, Sprite::Explode);
     refresh_battle_picture(b);
     request_sound(b, SoundRequest::Flag);
     pause_picture(b, Pause::Blast);
-    paint_neighbours(b, kept, "grass.bmp");
+    paint_neighbours(b, kept, Sprite::Grass);
 
     Unit& actor = s.current();
     actor.damage = add16(actor.damage, kDischarge.own_damage);
@@ -75,13 +75,13 @@ void self_destruct(Battle& b) {
     BattleState& s = b.state;
     const KeptCodes kept = keep_neighbour_codes(s);
     Unit& actor = s.current();
-    paint_neighbours(b, kept, "explode.bmp");
-    paint_sprite(b, "explode.bmp", actor.pos_x, actor.pos_y);
+    paint_neighbours(b, kept, Sprite::Explode);
+    paint_sprite(b, Sprite::Explode, actor.pos_x, actor.pos_y);
     request_sound(b, SoundRequest::Flag);
     refresh_battle_picture(b);
     pause_picture(b, Pause::Blast);
-    paint_neighbours(b, kept, "grass.bmp");
-    paint_sprite(b, "grass.bmp", actor.pos_x, actor.pos_y);
+    paint_neighbours(b, kept, Sprite::Grass);
+    paint_sprite(b, Sprite::Grass, actor.pos_x, actor.pos_y);
 
     const int16_t blast = sub16(s.max_damage, actor.damage);
     actor.damage = s.max_damage;
@@ -119,19 +119,18 @@ void fire_weapon(Battle& b) {
     int distance = 1;
     int16_t code = read_cell(s, cell_at(distance));
     if (code == kEmptyCell) {
-        const char flash[] = {'f', 'i', 'r', 'e', '_', heading_letter(actor.heading), '.', 'b', 'm', 'p'};
-        const double x = actor.pos_x + step.columns * s.cell_w;
-        const double y = actor.pos_y + step.rows * s.cell_h;
-        paint_sprite(b, std::string_view(flash, sizeof flash), x, y);
+        const int x = actor.pos_x + step.columns * s.cell_w;
+        const int y = actor.pos_y + step.rows * s.cell_h;
+        paint_sprite(b, facing(Sprite::FireN, actor.heading), x, y);
         refresh_battle_picture(b);
         pause_picture(b, Pause::Blast);
-        paint_sprite(b, "grass.bmp", x, y);
+        paint_sprite(b, Sprite::Grass, x, y);
         while (code == kEmptyCell && distance < kShotReach) code = read_cell(s, cell_at(++distance));
     }
     if (!is_unit_code(code)) return;
 
     Unit& target = s.unit(code);
-    paint_sprite(b, "explode.bmp", target.pos_x, target.pos_y);
+    paint_sprite(b, Sprite::Explode, target.pos_x, target.pos_y);
     request_sound(b, SoundRequest::Shoot);
     refresh_battle_picture(b);
     const HitTableRow& row = kHitTable[distance - 1];

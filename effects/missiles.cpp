@@ -33,19 +33,19 @@ void advance(BattleState& s, Unit& owner, Step step) {
 // The blast block: the eight neighbours in the game's order, then the impact cell.
 struct BlastCell {
     Step offset;
-    std::string_view tile;  // its piece of the blast picture
+    Sprite tile;  // its piece of the blast picture
 };
 
 constexpr std::array<BlastCell, 9> kBlastBlock = {{
-    {{0, -1}, "explode2.bmp"},
-    {{1, -1}, "explode3.bmp"},
-    {{1, 0}, "explode4.bmp"},
-    {{1, 1}, "explode5.bmp"},
-    {{0, 1}, "explode6.bmp"},
-    {{-1, 1}, "explode7.bmp"},
-    {{-1, 0}, "explode8.bmp"},
-    {{-1, -1}, "explode1.bmp"},
-    {{0, 0}, "explode9.bmp"},
+    {{0, -1}, Sprite::Explode2},
+    {{1, -1}, Sprite::Explode3},
+    {{1, 0}, Sprite::Explode4},
+    {{1, 1}, Sprite::Explode5},
+    {{0, 1}, Sprite::Explode6},
+    {{-1, 1}, Sprite::Explode7},
+    {{-1, 0}, Sprite::Explode8},
+    {{-1, -1}, Sprite::Explode1},
+    {{0, 0}, Sprite::Explode9},
 }};
 
 
@@ -76,8 +76,8 @@ void explode(Battle& b, int owner_slot) {
     paint_block([](size_t i) { return kBlastBlock[i].tile; }, open_or_unit);
     refresh_battle_picture(b);
     pause_picture(b, Pause::Blast);
-    paint_block([](size_t) { return std::string_view("explode.bmp"); }, open_or_unit);
-    paint_block([](size_t) { return std::string_view("grass.bmp"); }, [](int16_t code) { return code == kEmptyCell; });
+    paint_block([](size_t) { return Sprite::Explode; }, open_or_unit);
+    paint_block([](size_t) { return Sprite::Grass; }, [](int16_t code) { return code == kEmptyCell; });
 
     // Shielded victims first, then the rest, each pass in block order.
     for (int16_t shield : {int16_t{1}, int16_t{0}}) {
@@ -110,7 +110,7 @@ void missile_step(Battle& b) {
     const Step step = step_of(owner.missile_heading);
 
     std::optional<int16_t> here = code_near_missile(s, owner, {});
-    if (here && *here == kEmptyCell) paint_sprite(b, "grass.bmp", owner.missile_x, owner.missile_y);
+    if (here && *here == kEmptyCell) paint_sprite(b, Sprite::Grass, owner.missile_x, owner.missile_y);
 
     // A flight that would leave the grid ends quietly: the missile is simply gone.
     std::optional<int16_t> ahead = code_near_missile(s, owner, step);
@@ -120,13 +120,11 @@ void missile_step(Battle& b) {
     }
     if (*ahead == kEmptyCell) {
         advance(s, owner, step);
-        const char sprite[] = {'m', 'i', 's', 'i', 'l', 'e', '_', heading_letter(owner.missile_heading),
-                               '.', 'b', 'm', 'p'};
-        paint_sprite(b, std::string_view(sprite, sizeof sprite), owner.missile_x, owner.missile_y);
+        paint_sprite(b, facing(Sprite::MisileN, owner.missile_heading), owner.missile_x, owner.missile_y);
         refresh_battle_picture(b);
         ahead = code_near_missile(s, owner, step);
         if (!ahead) {
-            paint_sprite(b, "grass.bmp", owner.missile_x, owner.missile_y);  // nothing may stay drawn
+            paint_sprite(b, Sprite::Grass, owner.missile_x, owner.missile_y);  // nothing may stay drawn
             owner.missile_active = 0;
             return;
         }

@@ -19,7 +19,7 @@ void leave_cell(Battle& b) {
     Cell here = cell_of_unit(s, s.current_unit);
     if (u.ammo > 1 && u.laying_mines == 1) {
         write_cell(s, here, kMineCell);
-        paint_sprite(b, "mine.bmp", u.pos_x, u.pos_y);
+        paint_sprite(b, Sprite::Mine, u.pos_x, u.pos_y);
     } else {
         write_cell(s, here, kEmptyCell);
     }
@@ -56,7 +56,7 @@ void move_unit(Battle& b, MoveDirection direction) {
             append_effect_line(s, s.current_unit, {" takes flag and resets damage to 0!"});
             u.ammo = add16(u.ammo, kCellEffects.flag_ammo);
         } else {
-            paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
+            paint_sprite(b, Sprite::Explode, u.pos_x, u.pos_y);
             refresh_battle_picture(b);
             u.damage = overload;
             append_effect_line(s, s.current_unit,
@@ -71,7 +71,7 @@ void move_unit(Battle& b, MoveDirection direction) {
         u.damage = add16(u.damage, mine_damage);
         append_effect_line(s, s.current_unit, {" lands on a mine taking ", macro_text(mine_damage), " damage!"});
         u.burn_rate = add16(u.burn_rate, kCellEffects.mine_burn);
-        paint_sprite(b, "explode.bmp", u.pos_x, u.pos_y);
+        paint_sprite(b, Sprite::Explode, u.pos_x, u.pos_y);
         refresh_battle_picture(b);
     } else if (target != kEmptyCell) {
         u.bumped = 1;

@@ -26,15 +26,17 @@ constexpr std::string_view kAnimationFrames[] = {
 struct CodedObject {
     char code;
     int16_t grid_value;
-    std::string_view picture;
+    Sprite picture;
 };
 
 // The object codes, one object each; "0" and "Z" are handled on their own.
+static_assert(sprite_name(Sprite::Brick) == kRingBitmap, "the map editor draws the ring as the battle does");
+
 constexpr CodedObject kObjects[] = {
-    {'F', kFlagCell, "flag.bmp"},        {'H', kBarrierCell, "wall_h.bmp"}, {'V', kBarrierCell, "wall_v.bmp"},
-    {'1', kBarrierCell, "wall_1.bmp"},   {'2', kBarrierCell, "wall_2.bmp"}, {'3', kBarrierCell, "wall_3.bmp"},
-    {'4', kBarrierCell, "wall_4.bmp"},   {'5', kBarrierCell, "wall_v2.bmp"}, {'6', kBarrierCell, "wall_h2.bmp"},
-    {'7', kBarrierCell, "tree.bmp"},     {'8', kBarrierCell, "brick.bmp"},   {'9', kMineCell, "mine.bmp"},
+    {'F', kFlagCell, Sprite::Flag},        {'H', kBarrierCell, Sprite::WallH}, {'V', kBarrierCell, Sprite::WallV},
+    {'1', kBarrierCell, Sprite::Wall1},   {'2', kBarrierCell, Sprite::Wall2}, {'3', kBarrierCell, Sprite::Wall3},
+    {'4', kBarrierCell, Sprite::Wall4},   {'5', kBarrierCell, Sprite::WallV2}, {'6', kBarrierCell, Sprite::WallH2},
+    {'7', kBarrierCell, Sprite::Tree},     {'8', kBarrierCell, Sprite::Brick},   {'9', kMineCell, Sprite::Mine},
 };
 
 // Index into kObjects by code character, -1 for a character that is no object (every cell of
@@ -125,24 +127,24 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
     BattleState& s = b.state;
     const int row = load.next_cell / kMapColumns;
     const int column = load.next_cell % kMapColumns;
-    const double x = static_cast<double>(s.cell_w) * column;
-    const double y = static_cast<double>(s.cell_h) * row;
+    const int x = s.cell_w * column;
+    const int y = s.cell_h * row;
     b.port->set_progress(++load.progress);
-    paint_sprite(b, "grass.bmp", x, y);
+    paint_sprite(b, Sprite::Grass, x, y);
     const int16_t heading = static_cast<int16_t>(b.rng.draw_1_to(4));
     const char c = load.map->cell(row, column);
 
     if (c == '0') {
         const bool ring = on_outer_ring(row, column);
         s.battle_grid.set(column, row, ring ? kBarrierCell : kEmptyCell);
-        paint_sprite(b, ring ? kRingBitmap : "grass.bmp", x, y);
+        paint_sprite(b, ring ? Sprite::Brick : Sprite::Grass, x, y);
     }
     if (s.next_start_slot <= load.units && load.first_slot_used && c == 'Z') {
         Unit& u = s.unit(s.start_order[s.next_start_slot]);
         u.pos_x = static_cast<int16_t>(s.cell_w * column);
         u.pos_y = static_cast<int16_t>(s.cell_h * row);
         u.heading = heading;
-        paint_sprite(b, "start.bmp", x, y);
+        paint_sprite(b, Sprite::Start, x, y);
         ++s.next_start_slot;
     }
     if (const int k = kObjectIndex[static_cast<unsigned char>(c)]; k >= 0) {

@@ -60,7 +60,7 @@ QPoint BattlePictureTest::centre_of_cell(int column, int row) const {
 void BattlePictureTest::paints_reach_the_screen_only_on_refresh() {
     const QPoint at = centre_of_cell(5, 7);
     const QColor before = picture->shown().pixelColor(at);
-    cybrawl::paint_sprite(*b, "tile.bmp", 5 * b->state.cell_w, 7 * b->state.cell_h);
+    b->port->paint_sprite("tile.bmp", 5 * b->state.cell_w, 7 * b->state.cell_h);
     QCOMPARE(picture->canvas().pixelColor(at), QColor(Qt::blue));
     QCOMPARE(picture->shown().pixelColor(at), before);
     cybrawl::refresh_battle_picture(*b);
@@ -71,7 +71,7 @@ void BattlePictureTest::a_picture_fills_exactly_its_cell() {
     // Every cell of the map painted: nothing of the background is left between the tiles.
     for (int row = 0; row < cybrawl::kMapRows; ++row)
         for (int column = 0; column < cybrawl::kMapColumns; ++column)
-            cybrawl::paint_sprite(*b, "tile.bmp", column * b->state.cell_w, row * b->state.cell_h);
+            b->port->paint_sprite("tile.bmp", column * b->state.cell_w, row * b->state.cell_h);
     const QImage& canvas = picture->canvas();
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
@@ -79,7 +79,7 @@ void BattlePictureTest::a_picture_fills_exactly_its_cell() {
 
     // One cell painted over: its neighbours keep their colour.
     b->port->set_picture_background("no_such_ground.bmp");
-    cybrawl::paint_sprite(*b, "tile.bmp", 10 * b->state.cell_w, 10 * b->state.cell_h);
+    b->port->paint_sprite("tile.bmp", 10 * b->state.cell_w, 10 * b->state.cell_h);
     const QColor ground = PictureLibrary::stand_in_colour("no_such_ground.bmp");
     QCOMPARE(canvas.pixelColor(centre_of_cell(10, 10)), QColor(Qt::blue));
     for (auto [c, r] : {std::pair{9, 10}, {11, 10}, {10, 9}, {10, 11}})
@@ -87,7 +87,7 @@ void BattlePictureTest::a_picture_fills_exactly_its_cell() {
 }
 
 void BattlePictureTest::missing_pictures_and_squares_paint_colours() {
-    cybrawl::paint_sprite(*b, "mine_of_nowhere.bmp", 3 * b->state.cell_w, 3 * b->state.cell_h);
+    b->port->paint_sprite("mine_of_nowhere.bmp", 3 * b->state.cell_w, 3 * b->state.cell_h);
     QCOMPARE(picture->canvas().pixelColor(centre_of_cell(3, 3)), PictureLibrary::stand_in_colour("mine_of_nowhere.bmp"));
     // The watched unit's square: colour 12 of the 16-colour palette, the middle third of the cell.
     const double w = b->picture_width, h = b->picture_height;
