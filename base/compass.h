@@ -28,15 +28,6 @@ inline Step step_of(int heading) {
 inline int heading_right_of(int heading) { return heading % 4 + 1; }
 inline int heading_left_of(int heading) { return (heading + 2) % 4 + 1; }
 
-// Letter used in sprite names: n, e, s, w.
-inline char heading_letter(int heading) {
-    switch (heading) {
-        case kNorth: return 'n';
-        case kEast: return 'e';
-        case kSouth: return 's';
-        default: return 'w';
-    }
-}
 
 // The eight neighbours clockwise from north: every weapon and scan examines them in this order.
 inline constexpr std::array<Step, 8> kNeighbourSteps = {{

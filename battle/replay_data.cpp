@@ -72,6 +72,17 @@ ReplayPass Replay::whole_pass(std::size_t index) const {
     return whole;
 }
 
+void Replay::swap_passes(Replay& other) {
+    pass_starts.swap(other.pass_starts);
+    unit_passes.swap(other.unit_passes);
+    draws.swap(other.draws);
+    effects.swap(other.effects);
+    effect_cells.swap(other.effect_cells);
+    cell_changes.swap(other.cell_changes);
+    play_by_play.swap(other.play_by_play);
+    trace.swap(other.trace);
+}
+
 void Replay::clear_passes() {
     pass_starts.clear();
     unit_passes.clear();

@@ -193,6 +193,8 @@ struct Replay {
     // Pass `index` as a whole, copied out of the lists.
     ReplayPass whole_pass(std::size_t index) const;
     void clear_passes();
+    // Trades pass lists (and their memory) with `other`; nothing else of either changes.
+    void swap_passes(Replay& other);
 };
 
 }  // namespace cybrawl

@@ -83,27 +83,11 @@ void take_lines(const std::string& text, std::size_t& seen, std::vector<std::str
     }
 }
 
-}  // namespace
-
-namespace {
-
-template <typename T>
-void take_memory(std::vector<T>& to, std::vector<T>& from) {
-    from.clear();
-    to.swap(from);
-}
-
 // An empty replay in the memory of a spent one's pass lists; nothing else of it is kept.
 Replay in_memory_of(Replay& spent) {
     Replay replay;
-    take_memory(replay.pass_starts, spent.pass_starts);
-    take_memory(replay.unit_passes, spent.unit_passes);
-    take_memory(replay.draws, spent.draws);
-    take_memory(replay.effects, spent.effects);
-    take_memory(replay.effect_cells, spent.effect_cells);
-    take_memory(replay.cell_changes, spent.cell_changes);
-    take_memory(replay.play_by_play, spent.play_by_play);
-    take_memory(replay.trace, spent.trace);
+    replay.swap_passes(spent);
+    replay.clear_passes();
     return replay;
 }
 
@@ -137,13 +121,16 @@ double cell_size(int16_t side) { return side > 0 ? side : 1; }
 }  // namespace
 
 ReplayCell ReplayRecorder::cell_off_the_tables(int x, int y) {
+    if (!keep_cell_tables_current()) return cell_at(x, y);
+    return pixel_cell(x, y);
+}
+
+// True when the tables had to be made again for the battle's cell size.
+bool ReplayRecorder::keep_cell_tables_current() {
     const BattleState& s = battle_->state;
-    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) {
-        fill_cell_tables(s.cell_w, s.cell_h);
-        if (static_cast<unsigned>(x) < column_of_x_.size() && static_cast<unsigned>(y) < row_of_y_.size())
-            return {column_of_x_[static_cast<unsigned>(x)], row_of_y_[static_cast<unsigned>(y)]};
-    }
-    return cell_at(x, y);
+    if (s.cell_w == cells_of_w_ && s.cell_h == cells_of_h_) return false;
+    fill_cell_tables(s.cell_w, s.cell_h);
+    return true;
 }
 
 ReplayCell ReplayRecorder::cell_at(double x, double y) const {
@@ -218,7 +205,7 @@ void ReplayRecorder::paused(Pause kind) {
 void ReplayRecorder::take_unit_states(const Battle& b) {
     const BattleState& s = b.state;
     // The tables answer without asking the scale; it is asked once a pass instead.
-    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) fill_cell_tables(s.cell_w, s.cell_h);
+    keep_cell_tables_current();
     for (const ReplayUnit& unit : replay_.units) {
         const Unit& u = s.unit(unit.slot);
         const ReplayCell cell = pixel_cell(u.pos_x, u.pos_y);

@@ -60,6 +60,7 @@ private:
         return cell_off_the_tables(x, y);
     }
     ReplayCell cell_off_the_tables(int x, int y);
+    bool keep_cell_tables_current();
     ReplayCell cell_at(double x, double y) const;
     void fill_cell_tables(int16_t cell_w, int16_t cell_h);
     void take_texts(const Battle& b);

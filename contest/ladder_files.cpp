@@ -34,7 +34,7 @@ ReadBot read_bot(const std::string& path) {
         bot.error = decoded.error;
         return bot;
     }
-    bot.hash = content_hash(content.bytes);
+    bot.hash = std::move(decoded.content_hash);
     bot.lines = std::move(decoded.lines);
     return bot;
 }
