@@ -1,6 +1,5 @@
 #include "battle/replay_recorder.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/battle_display.h"
@@ -120,16 +119,19 @@ double cell_size(int16_t side) { return side > 0 ? side : 1; }
 
 }  // namespace
 
-ReplayCell ReplayRecorder::cell_off_the_tables(int x, int y) {
-    if (!keep_cell_tables_current()) return cell_at(x, y);
+ReplayCell ReplayRecorder::cell_off_the_map(int x, int y) {
+    if (!keep_scale_current()) return cell_at(x, y);
     return pixel_cell(x, y);
 }
 
-// True when the tables had to be made again for the battle's cell size.
-bool ReplayRecorder::keep_cell_tables_current() {
+// True when the axes had to be set again for the battle's cell size.
+bool ReplayRecorder::keep_scale_current() {
     const BattleState& s = battle_->state;
     if (s.cell_w == cells_of_w_ && s.cell_h == cells_of_h_) return false;
-    fill_cell_tables(s.cell_w, s.cell_h);
+    cells_of_w_ = s.cell_w;
+    cells_of_h_ = s.cell_h;
+    across_ = PixelAxis(s.cell_w, kMapColumns);
+    down_ = PixelAxis(s.cell_h, kMapRows);
     return true;
 }
 
@@ -138,28 +140,10 @@ ReplayCell ReplayRecorder::cell_at(double x, double y) const {
     return {rounded(x / cell_size(s.cell_w)), rounded(y / cell_size(s.cell_h))};
 }
 
-// Every paint and unit asks for its cell: a table per pixel of the map spares the divisions.
-void ReplayRecorder::fill_cell_tables(int16_t cell_w, int16_t cell_h) {
-    cells_of_w_ = cell_w;
-    cells_of_h_ = cell_h;
-    const auto fill = [](std::vector<int16_t>& table, int16_t size, int cells) {
-        const double side = cell_size(size);
-        // Pixels past the table (a giant scale) are worked out instead.
-        table.resize(static_cast<std::size_t>(std::min(side * (cells + 1), 65536.0)));
-        for (std::size_t pixel = 0; pixel < table.size(); ++pixel) table[pixel] = rounded(static_cast<double>(pixel) / side);
-    };
-    fill(column_of_x_, cell_w, kMapColumns);
-    fill(row_of_y_, cell_h, kMapRows);
-    columns_known_ = static_cast<unsigned>(column_of_x_.size());
-    rows_known_ = static_cast<unsigned>(row_of_y_.size());
-}
-
-int16_t ReplayRecorder::picture_number(Sprite sprite) {
-    int16_t& number = picture_of_sprite_[static_cast<std::size_t>(sprite)];
-    if (number < 0) {
-        number = static_cast<int16_t>(replay_.pictures.size());
-        replay_.pictures.emplace_back(sprite_name(sprite));
-    }
+int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
+    const auto number = static_cast<int16_t>(replay_.pictures.size());
+    picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
+    replay_.pictures.emplace_back(sprite_name(sprite));
     return number;
 }
 
@@ -180,7 +164,9 @@ void ReplayRecorder::painted(Sprite sprite, int x, int y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const ReplayCell cell = pixel_cell(x, y);
-    replay_.draws.push_back({ReplayDrawKind::Sprite, picture_number(sprite), cell.column, cell.row});
+    int16_t picture = picture_of_sprite_[static_cast<std::size_t>(sprite)];
+    if (picture < 0) picture = new_picture_number(sprite);
+    replay_.draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row});
     const int8_t meaning = kSpriteMeanings[static_cast<std::size_t>(sprite)];
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
@@ -202,15 +188,25 @@ void ReplayRecorder::paused(Pause kind) {
     replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0});
 }
 
-void ReplayRecorder::take_unit_states(const Battle& b) {
-    const BattleState& s = b.state;
-    // The tables answer without asking the scale; it is asked once a pass instead.
-    keep_cell_tables_current();
-    for (const ReplayUnit& unit : replay_.units) {
-        const Unit& u = s.unit(unit.slot);
-        const ReplayCell cell = pixel_cell(u.pos_x, u.pos_y);
-        replay_.unit_passes.push_back({cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
-                                       u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
+void ReplayRecorder::take_unit_states() {
+    // The axes answer without asking the scale; it is asked once a pass instead.
+    keep_scale_current();
+    // A row of the list at once, filled through a pointer: appended one by one, every unit
+    // would store the list's end again.
+    std::vector<ReplayUnitPass>& list = replay_.unit_passes;
+    const std::size_t first = list.size();
+    list.resize(first + units_of_replay_.size());
+    ReplayUnitPass* row = list.data() + first;
+    // The scale is current: copies of the axes stay in registers through the loop.
+    const PixelAxis across = across_;
+    const PixelAxis down = down_;
+    for (const Unit* unit : units_of_replay_) {
+        const Unit& u = *unit;
+        const ReplayCell cell = across.covers(u.pos_x) && down.covers(u.pos_y)
+                                    ? ReplayCell{across.cell_of(u.pos_x), down.cell_of(u.pos_y)}
+                                    : cell_at(u.pos_x, u.pos_y);
+        *row++ = {cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
+                  u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
     }
 }
 
@@ -233,10 +229,12 @@ void ReplayRecorder::battle_started(const Battle& b) {
     for (int k = 1; k <= s.battle_list_count; ++k)
         if (is_watched_unit(b, k)) replay_.watched_unit = k;
     replay_.units.clear();
+    units_of_replay_.clear();
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = s.unit(k);
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
         replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
+        units_of_replay_.push_back(&u);
     }
     replay_.map_cells = map_cells_of(s);
     last_cells_ = replay_.map_cells;
@@ -253,7 +251,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
     replay_.pass_starts.reserve(kCommonPasses);
     replay_.unit_passes.reserve(kCommonPasses * replay_.units.size());
     replay_.draws.reserve(kCommonPasses * 8);
-    take_unit_states(b);
+    take_unit_states();
     take_texts(b);
     replay_.begin_pass(1);  // the open pass: what the battle draws next
 }
@@ -261,7 +259,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
 void ReplayRecorder::pass_played(const Battle& b) {
     if (battle_ != &b || !started_ || finished_) return;
     replay_.pass_starts.back().pass = b.pass_count;
-    take_unit_states(b);
+    take_unit_states();
     take_cell_changes(b.state);
 
     const std::size_t count = replay_.units.size();

@@ -20,6 +20,7 @@
 
 #include "base/battle.h"
 #include "base/sprites.h"
+#include "battle/pixel_axis.h"
 #include "battle/replay_data.h"
 
 namespace cybrawl {
@@ -49,22 +50,21 @@ public:
 
 private:
     void take_cell_changes(const BattleState& s);
-    // The sprite's number among the replay's pictures, given on its first paint.
-    int16_t picture_number(Sprite sprite);
+    // The sprite's number among the replay's pictures, given on its first paint. Out of line: a
+    // paint asks the table and comes here some thirty times a battle, so the paint stays lean.
+    [[gnu::noinline]] int16_t new_picture_number(Sprite sprite);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
-    // The cell of a pixel: by table for pixels of the map, worked out for any other. Inline: every
-    // paint and every unit of every pass asks.
+    // The cell of a pixel: quickly for pixels of the map at the scale last seen, worked out for
+    // any other. Inline: every paint and every unit of every pass asks.
     ReplayCell pixel_cell(int x, int y) {
-        if (static_cast<unsigned>(x) < columns_known_ && static_cast<unsigned>(y) < rows_known_)
-            return {column_of_x_[static_cast<unsigned>(x)], row_of_y_[static_cast<unsigned>(y)]};
-        return cell_off_the_tables(x, y);
+        if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
+        return cell_off_the_map(x, y);
     }
-    ReplayCell cell_off_the_tables(int x, int y);
-    bool keep_cell_tables_current();
+    ReplayCell cell_off_the_map(int x, int y);
+    bool keep_scale_current();
     ReplayCell cell_at(double x, double y) const;
-    void fill_cell_tables(int16_t cell_w, int16_t cell_h);
     void take_texts(const Battle& b);
-    void take_unit_states(const Battle& b);
+    void take_unit_states();
     void close_open_pass();
 
     const Battle* battle_;
@@ -80,13 +80,13 @@ private:
         numbers.fill(-1);
         return numbers;
     }();
-    // The cell of each pixel along a row and down a column, for cells of cells_of_w_ x cells_of_h_.
+    // The cells of pixels along a row and down a column, for cells of cells_of_w_ x cells_of_h_
+    // (the battle's cell size when last seen; -1 = not yet seen, and the axes cover no pixel).
     int16_t cells_of_w_ = -1;
     int16_t cells_of_h_ = -1;
-    std::vector<int16_t> column_of_x_;
-    std::vector<int16_t> row_of_y_;
-    unsigned columns_known_ = 0;  // the tables' sizes
-    unsigned rows_known_ = 0;
+    PixelAxis across_;
+    PixelAxis down_;
+    std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
