@@ -1,5 +1,7 @@
 #include "battle/replay_recorder.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/battle_display.h"
@@ -74,6 +76,7 @@ std::string file_hash(const Battle& b, const Unit& u) {
 
 // Whole lines of `text` from `seen` on, without their CR LF; `seen` moves past them.
 void take_lines(const std::string& text, std::size_t& seen, std::vector<std::string>& lines) {
+    if (seen >= text.size()) return;  // most passes add no line
     for (;;) {
         const std::size_t end = text.find("\r\n", seen);
         if (end == std::string::npos) return;
@@ -160,7 +163,18 @@ void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
 }
 
+// Most paints: a picture already numbered that means nothing more, on the map at the scale known,
+// with room in the list. They take a few instructions; anything else goes the long way.
 void ReplayRecorder::painted(Sprite sprite, int x, int y) {
+    const int16_t picture = picture_of_sprite_[static_cast<std::size_t>(sprite)];
+    std::vector<ReplayDraw>& draws = replay_.draws;
+    if (picture < 0 || kSpriteMeanings[static_cast<std::size_t>(sprite)] != kNoMeaning || !across_.covers(x) ||
+        !down_.covers(y) || draws.size() == draws.capacity() || replay_.pass_starts.empty())
+        return painted_the_long_way(sprite, x, y);
+    draws.push_back({ReplayDrawKind::Sprite, picture, across_.cell_of(x), down_.cell_of(y)});
+}
+
+void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const ReplayCell cell = pixel_cell(x, y);
@@ -194,19 +208,21 @@ void ReplayRecorder::take_unit_states() {
     // A row of the list at once, filled through a pointer: appended one by one, every unit
     // would store the list's end again.
     std::vector<ReplayUnitPass>& list = replay_.unit_passes;
+    const std::size_t count = units_of_replay_.size();
     const std::size_t first = list.size();
-    list.resize(first + units_of_replay_.size());
+    list.resize(first + count);
     ReplayUnitPass* row = list.data() + first;
     // The scale is current: copies of the axes stay in registers through the loop.
     const PixelAxis across = across_;
     const PixelAxis down = down_;
-    for (const Unit* unit : units_of_replay_) {
-        const Unit& u = *unit;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Unit& u = *units_of_replay_[i];
         const ReplayCell cell = across.covers(u.pos_x) && down.covers(u.pos_y)
                                     ? ReplayCell{across.cell_of(u.pos_x), down.cell_of(u.pos_y)}
                                     : cell_at(u.pos_x, u.pos_y);
-        *row++ = {cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
+        row[i] = {cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
                   u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
+        if (first != 0 && row[i - count].alive && !row[i].alive) died_this_pass_ |= 1u << i;
     }
 }
 
@@ -240,6 +256,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
     last_cells_ = replay_.map_cells;
     play_by_play_seen_ = 0;
     trace_seen_ = 0;
+    died_this_pass_ = 0;
 
     // Pass 0 holds what was drawn before the start.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
@@ -262,15 +279,12 @@ void ReplayRecorder::pass_played(const Battle& b) {
     take_unit_states();
     take_cell_changes(b.state);
 
-    const std::size_t count = replay_.units.size();
-    const ReplayUnitPass* now = replay_.unit_passes.data() + replay_.unit_passes.size() - count;
-    const ReplayUnitPass* before = now - count;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (before[i].alive && !now[i].alive) {
-            const ReplayCell cell{now[i].column, now[i].row};
-            replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
-                               std::span<const ReplayCell>(&cell, 1));
-        }
+    const ReplayUnitPass* now = replay_.unit_passes.data() + replay_.unit_passes.size() - replay_.units.size();
+    for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
+        const ReplayCell cell{now[i].column, now[i].row};
+        replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
+                           std::span<const ReplayCell>(&cell, 1));
     }
     take_texts(b);
     replay_.begin_pass(b.pass_count + 1);

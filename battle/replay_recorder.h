@@ -35,7 +35,6 @@ public:
 
     // The finished replay (or what there is of it); the recorder starts empty again.
     Replay take();
-    const Replay& replay() const { return replay_; }
 
     // Called by the turn loop and the results (through the hooks below).
     void battle_started(const Battle& b);
@@ -53,6 +52,7 @@ private:
     // The sprite's number among the replay's pictures, given on its first paint. Out of line: a
     // paint asks the table and comes here some thirty times a battle, so the paint stays lean.
     [[gnu::noinline]] int16_t new_picture_number(Sprite sprite);
+    [[gnu::noinline]] void painted_the_long_way(Sprite sprite, int x, int y);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
     // The cell of a pixel: quickly for pixels of the map at the scale last seen, worked out for
     // any other. Inline: every paint and every unit of every pass asks.
@@ -87,6 +87,7 @@ private:
     PixelAxis across_;
     PixelAxis down_;
     std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
+    uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
