@@ -2,6 +2,7 @@
 // default map, with the do-nothing port the command line uses, and the turn of one unit alone.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,31 +26,39 @@ const std::vector<std::string> kTwoUnits = {"hunter.ai", "tank.ai"};
 // Two samples that rarely meet: most of their battles last until both are out of fuel.
 const std::vector<std::string> kLongPair = {"medic.ai", "drunkard.ai"};
 
-// With `record`, each battle also keeps its replay in memory, as battle --replay and ladder --replays
-// do before writing.
-void run_battles(benchmark::State& state, const std::vector<std::string>& entries, bool record = false) {
-    Battle b;  // reused like the window's one battle, so buffers stay warm between battles
+// The samples on the default map, in a battle reused like the window's one battle, so buffers stay
+// warm between battles.
+void set_up_battle(Battle& b, const std::vector<std::string>& entries) {
     b.working_folder = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
     b.settings.starting_fuel = "2500";
     for (size_t i = 0; i < entries.size(); ++i) b.battle_list[i] = entries[i];
+}
 
+// One battle from `seed`. With `record`, it also keeps its replay in memory, as battle --replay and
+// ladder --replays do before writing, recording into the memory of the last one's replay (`spent`)
+// as a ladder's worker does.
+void play_battle(Battle& b, uint64_t seed, bool record, Replay& spent) {
+    b.rng.seed(seed);
+    if (!record) {
+        start_battle(b);
+        return;
+    }
+    ReplayRecorder recorder(b, seed, std::move(spent));
+    attach_recorder(b, recorder);
+    start_battle(b);
+    detach_recorder(b);
+    spent = recorder.take();
+    benchmark::DoNotOptimize(spent);
+}
+
+void run_battles(benchmark::State& state, const std::vector<std::string>& entries, bool record = false) {
+    Battle b;
+    set_up_battle(b, entries);
     long long unit_turns = 0;
-    uint64_t seed = 1;
+    uint64_t seed = 1;  // a different, reproducible battle each iteration
     Replay spent;
     for (auto _ : state) {
-        b.rng.seed(seed);  // a different, reproducible battle each iteration
-        if (record) {
-            // Each battle records into the memory of the last one's replay, as a ladder's worker does.
-            ReplayRecorder recorder(b, seed, std::move(spent));
-            attach_recorder(b, recorder);
-            start_battle(b);
-            detach_recorder(b);
-            spent = recorder.take();
-            benchmark::DoNotOptimize(spent);
-        } else {
-            start_battle(b);
-        }
-        ++seed;
+        play_battle(b, seed++, record, spent);
         unit_turns += b.pass_count * b.state.battle_list_count;
     }
     // Rates are taken over CPU time: the machine is shared, and waiting is not the engine's cost.
@@ -105,6 +114,28 @@ const std::string& hostile_folder() {
 void BM_TenUnitBattle(benchmark::State& state) { run_battles(state, kTenUnits); }
 // The same battles as BM_TenUnitBattle, recorded: the difference is what recording costs.
 void BM_TenUnitBattleRecorded(benchmark::State& state) { run_battles(state, kTenUnits, true); }
+// What recording costs, as a share of the battle's time: each seed's battle plain and then recorded.
+// Separate runs of the two cases above are seconds apart, and a shared machine's speed drifts
+// more than that share between them; within a pair it hardly does.
+void BM_TenUnitRecordingCost(benchmark::State& state) {
+    Battle b;
+    set_up_battle(b, kTenUnits);
+    double plain_seconds = 0;
+    double recorded_seconds = 0;
+    uint64_t seed = 1;
+    Replay spent;
+    const auto seconds_of = [&](bool record) {
+        const std::clock_t start = std::clock();
+        play_battle(b, seed, record, spent);
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    for (auto _ : state) {
+        plain_seconds += seconds_of(false);
+        recorded_seconds += seconds_of(true);
+        ++seed;
+    }
+    state.counters["recording_cost_pct"] = (recorded_seconds / plain_seconds - 1) * 100;
+}
 void BM_TwoUnitBattle(benchmark::State& state) { run_battles(state, kTwoUnits); }
 void BM_LongPairBattle(benchmark::State& state) { run_battles(state, kLongPair); }
 
@@ -177,6 +208,7 @@ void BM_PassOfHostile(benchmark::State& state, const std::string& program) {
 
 BENCHMARK(BM_TenUnitBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenUnitBattleRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenUnitRecordingCost)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassOfSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, expander, std::string("expander.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, nested, std::string("nested.ai"))->Unit(benchmark::kMillisecond);
