@@ -212,6 +212,7 @@ void ReplayRecorder::take_unit_states() {
     const std::size_t first = list.size();
     list.resize(first + count);
     ReplayUnitPass* row = list.data() + first;
+    const ReplayUnitPass* row_before = first != 0 ? row - count : nullptr;
     // The scale is current: copies of the axes stay in registers through the loop.
     const PixelAxis across = across_;
     const PixelAxis down = down_;
@@ -222,7 +223,7 @@ void ReplayRecorder::take_unit_states() {
                                     : cell_at(u.pos_x, u.pos_y);
         row[i] = {cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
                   u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
-        if (first != 0 && row[i - count].alive && !row[i].alive) died_this_pass_ |= 1u << i;
+        if (row_before && row_before[i].alive && !row[i].alive) died_this_pass_ |= 1u << i;
     }
 }
 
