@@ -208,7 +208,8 @@ void BM_PassOfHostile(benchmark::State& state, const std::string& program) {
 
 BENCHMARK(BM_TenUnitBattle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenUnitBattleRecorded)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TenUnitRecordingCost)->Unit(benchmark::kMillisecond);
+// A fixed number of pairs: long battles cost recording more, so the figure depends on the seeds.
+BENCHMARK(BM_TenUnitRecordingCost)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassOfSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, expander, std::string("expander.ai"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PassOfHostile, nested, std::string("nested.ai"))->Unit(benchmark::kMillisecond);
