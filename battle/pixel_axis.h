@@ -1,7 +1,7 @@
 // The map cell of a pixel along one side of the battle picture, the way the picture's scale
 // rounds it (halves away from zero), by a multiplication instead of a division: the recorder asks
-// for every paint and every unit of every pass. A table per pixel would do the same, but at the
-// default scale it fills the first-level cache that the battle itself is using.
+// for every paint and every unit of every pass. A table per pixel would do the same, but takes
+// 32 KB at the default scale and a division per pixel to fill for every battle.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,6 @@ public:
         const uint64_t twice = 2 * static_cast<uint64_t>(static_cast<uint32_t>(pixel)) + side_;
         return static_cast<int16_t>((twice * reciprocal_) >> kShift);
     }
-    int side() const { return static_cast<int>(side_); }
 
 private:
     static constexpr int kShift = 40;
