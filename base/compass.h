@@ -28,7 +28,6 @@ inline Step step_of(int heading) {
 inline int heading_right_of(int heading) { return heading % 4 + 1; }
 inline int heading_left_of(int heading) { return (heading + 2) % 4 + 1; }
 
-
 // The eight neighbours clockwise from north: every weapon and scan examines them in this order.
 inline constexpr std::array<Step, 8> kNeighbourSteps = {{
     {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},

@@ -14,30 +14,23 @@ namespace cybrawl {
 
 namespace {
 
-// What a picture painted during a pass tells of the pass. Pictures not listed (grass, the
-// walking frames, the dead unit's flag) only draw.
-struct PictureMeaning {
-    std::string_view prefix;
-    ReplayEffectKind kind;
-};
-constexpr PictureMeaning kPictureMeanings[] = {
-    {"misile_", ReplayEffectKind::Missile},   {"explode.bmp", ReplayEffectKind::Blast},
-    {"explode", ReplayEffectKind::MissileHit}, {"scan_", ReplayEffectKind::ScanFlash},
-    {"fire_", ReplayEffectKind::Shot},         {"mine.bmp", ReplayEffectKind::MineLaid},
-};
-
-// What each sprite's paints tell (a ReplayEffectKind), by sprite: kNoMeaning for most.
+// What a picture painted during a pass tells of the pass (a ReplayEffectKind), by sprite;
+// kNoMeaning for the pictures that only draw (grass, the walking frames, the dead unit's flag, walls).
 constexpr int8_t kNoMeaning = -1;
+constexpr int8_t meaning_of(Sprite sprite) {
+    const auto kind = [](ReplayEffectKind k) { return static_cast<int8_t>(k); };
+    if (sprite == Sprite::Explode) return kind(ReplayEffectKind::Blast);
+    if (sprite >= Sprite::Explode1 && sprite <= Sprite::Explode9) return kind(ReplayEffectKind::MissileHit);
+    if (sprite >= Sprite::ScanN && sprite <= Sprite::ScanX) return kind(ReplayEffectKind::ScanFlash);
+    if (sprite >= Sprite::MisileN && sprite <= Sprite::MisileW) return kind(ReplayEffectKind::Missile);
+    if (sprite >= Sprite::FireN && sprite <= Sprite::FireW) return kind(ReplayEffectKind::Shot);
+    if (sprite == Sprite::Mine) return kind(ReplayEffectKind::MineLaid);
+    return kNoMeaning;
+}
+// A table of them: every paint asks.
 constexpr std::array<int8_t, kSpriteCount> kSpriteMeanings = [] {
     std::array<int8_t, kSpriteCount> meanings{};
-    for (std::size_t k = 0; k < kSpriteCount; ++k) {
-        meanings[k] = kNoMeaning;
-        for (const PictureMeaning& meaning : kPictureMeanings)
-            if (kSpriteNames[k].starts_with(meaning.prefix)) {
-                meanings[k] = static_cast<int8_t>(meaning.kind);
-                break;
-            }
-    }
+    for (std::size_t k = 0; k < kSpriteCount; ++k) meanings[k] = meaning_of(static_cast<Sprite>(k));
     return meanings;
 }();
 

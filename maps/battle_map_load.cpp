@@ -30,8 +30,6 @@ struct CodedObject {
 };
 
 // The object codes, one object each; "0" and "Z" are handled on their own.
-static_assert(sprite_name(Sprite::Brick) == kRingBitmap, "the map editor draws the ring as the battle does");
-
 constexpr CodedObject kObjects[] = {
     {'F', kFlagCell, Sprite::Flag},        {'H', kBarrierCell, Sprite::WallH}, {'V', kBarrierCell, Sprite::WallV},
     {'1', kBarrierCell, Sprite::Wall1},   {'2', kBarrierCell, Sprite::Wall2}, {'3', kBarrierCell, Sprite::Wall3},
@@ -137,7 +135,7 @@ bool load_map_cell(Battle& b, MapLoadSteps& load) {
     if (c == '0') {
         const bool ring = on_outer_ring(row, column);
         s.battle_grid.set(column, row, ring ? kBarrierCell : kEmptyCell);
-        paint_sprite(b, ring ? Sprite::Brick : Sprite::Grass, x, y);
+        paint_sprite(b, ring ? kRingSprite : Sprite::Grass, x, y);
     }
     if (s.next_start_slot <= load.units && load.first_slot_used && c == 'Z') {
         Unit& u = s.unit(s.start_order[s.next_start_slot]);

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "base/battle_state.h"
+#include "base/sprites.h"
 
 namespace cybrawl {
 
-// A blank cell on the map's outer ring is a wall in battle, drawn as this picture.
+// A blank cell on the map's outer ring is a wall in battle, drawn as this picture (the map
+// editor draws it by name).
 bool on_outer_ring(int row, int column);
-constexpr std::string_view kRingBitmap = "brick.bmp";
+constexpr Sprite kRingSprite = Sprite::Brick;
+constexpr std::string_view kRingBitmap = sprite_name(kRingSprite);
 
 struct MapText {
     std::string text;                // the non-blank lines joined unchanged, checksum line included
