@@ -89,31 +89,36 @@ struct AiProgram {
     std::array<std::string, kVariableCount + 1> variables;     // 1..9 = ~v1..~v9, 10 = ~v0
 };
 
-struct Unit {
-    std::string unit_ai_file;  // "" = slot not in use
+// The numbers a replay keeps of a unit every pass, side by side: a recorder compares them with
+// those of the pass before at a glance, and most units' are unchanged most passes.
+struct UnitVitals {
     int16_t pos_x = 0;
     int16_t pos_y = 0;
     int16_t heading = 0;
+    int16_t damage = 0;
+    int16_t fuel = 0;
+    int16_t ammo = 0;
+    int16_t shield_up = 0;
+    int16_t score = 0;
+    int16_t unit_dead = 0;
+    int16_t laying_mines = 0;
+    int16_t anim_frame = 0;
+};
+
+struct Unit : UnitVitals {
+    std::string unit_ai_file;  // "" = slot not in use
     int16_t bumped = 0;
     AiProgram program;
     std::string scan_result;
-    int16_t damage = 0;
     std::string unit_name;
     int16_t random_value = 0;
-    int16_t shield_up = 0;
     std::string iff_code;
-    int16_t unit_dead = 0;
-    int16_t ammo = 0;
-    int16_t laying_mines = 0;
     int16_t burn_rate = 0;
-    int16_t fuel = 0;
     int16_t fuel_out_reported = 0;
-    int16_t anim_frame = 0;
     int16_t missile_x = 0;
     int16_t missile_y = 0;
     int16_t missile_heading = 0;
     int16_t missile_active = 0;
-    int16_t score = 0;
     std::string unit_author;
     int16_t debug_on = 0;
     std::string ai_file_hash;  // content_hash() of the AI file as loaded; "" when loaded from decoded lines

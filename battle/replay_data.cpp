@@ -1,5 +1,7 @@
 #include "battle/replay_data.h"
 
+#include <algorithm>
+
 namespace cybrawl {
 
 namespace {
@@ -21,9 +23,6 @@ ReplayPassView Replay::pass(std::size_t index) const {
     const ReplayPassStart& start = pass_starts[index];
     ReplayPassView view;
     view.pass = start.pass;
-    const std::size_t stride = units.size();
-    // A pass still being recorded has no units yet.
-    if ((index + 1) * stride <= unit_passes.size()) view.units = std::span<const ReplayUnitPass>(unit_passes).subspan(index * stride, stride);
     view.draws = part(draws, start.draws, end_of(pass_starts, index, &ReplayPassStart::draws, draws.size()));
     view.effects = part(effects, start.effects, end_of(pass_starts, index, &ReplayPassStart::effects, effects.size()));
     view.cells = part(cell_changes, start.cells, end_of(pass_starts, index, &ReplayPassStart::cells, cell_changes.size()));
@@ -34,10 +33,39 @@ ReplayPassView Replay::pass(std::size_t index) const {
     return view;
 }
 
+std::span<const ReplayUnitChange> Replay::unit_changes_of(std::size_t index) const {
+    const uint32_t begin = pass_starts[index].unit_changes;
+    return part(unit_changes, begin, end_of(pass_starts, index, &ReplayPassStart::unit_changes, unit_changes.size()));
+}
+
+ReplayUnitRows Replay::units_at(std::size_t index) const {
+    ReplayUnitRows rows;
+    rows.count = std::min(units.size(), kMaxReplayUnits);
+    // From the nearest keyframe at or before the pass (a pass still being recorded may have none
+    // of its own), then pass by pass.
+    if (index >= pass_starts.size()) return rows;
+    std::size_t from = 0;
+    const std::size_t keyframes = rows.count != 0 ? unit_keyframes.size() / units.size() : 0;
+    if (keyframes != 0) {
+        const std::size_t keyframe = std::min(index / kUnitKeyframeSpacing, keyframes - 1);
+        std::copy_n(unit_keyframes.begin() + static_cast<std::ptrdiff_t>(keyframe * units.size()), rows.count,
+                    rows.rows.begin());
+        from = keyframe * kUnitKeyframeSpacing + 1;
+    }
+    for (std::size_t pass = from; pass <= index; ++pass) rows.step(unit_changes_of(pass));
+    return rows;
+}
+
 void Replay::begin_pass(long long number) {
-    pass_starts.push_back({number, static_cast<uint32_t>(draws.size()), static_cast<uint32_t>(effects.size()),
-                           static_cast<uint32_t>(cell_changes.size()), static_cast<uint32_t>(play_by_play.size()),
-                           static_cast<uint32_t>(trace.size())});
+    pass_starts.push_back({number, static_cast<uint32_t>(unit_changes.size()), static_cast<uint32_t>(draws.size()),
+                           static_cast<uint32_t>(effects.size()), static_cast<uint32_t>(cell_changes.size()),
+                           static_cast<uint32_t>(play_by_play.size()), static_cast<uint32_t>(trace.size())});
+}
+
+void Replay::add_unit_rows(std::span<const ReplayUnitPass> now, std::span<const ReplayUnitPass> before) {
+    for (std::size_t k = 0; k < now.size(); ++k)
+        if (k >= before.size() || now[k] != expected_after_pass(before[k])) unit_changes.push_back({now[k], static_cast<int16_t>(k)});
+    if (keyframe_due()) unit_keyframes.insert(unit_keyframes.end(), now.begin(), now.end());
 }
 
 void Replay::add_effect(ReplayEffectKind kind, int16_t unit, std::span<const ReplayCell> cells) {
@@ -46,9 +74,13 @@ void Replay::add_effect(ReplayEffectKind kind, int16_t unit, std::span<const Rep
 }
 
 void Replay::add_pass(const ReplayPass& whole) {
+    const ReplayUnitRows before = pass_starts.empty() ? ReplayUnitRows{{}, std::min(units.size(), kMaxReplayUnits)}
+                                                      : units_at(pass_starts.size() - 1);
     begin_pass(whole.pass);
-    // Units beyond the replay's stride, or missing, would shift every later pass.
-    for (std::size_t k = 0; k < units.size(); ++k) unit_passes.push_back(k < whole.units.size() ? whole.units[k] : ReplayUnitPass{});
+    // Units beyond the replay's list, or missing, would shift every later keyframe.
+    ReplayUnitRows now = before;
+    for (std::size_t k = 0; k < now.size(); ++k) now.rows[k] = k < whole.units.size() ? whole.units[k] : ReplayUnitPass{};
+    add_unit_rows(now.span(), before.span());
     draws.insert(draws.end(), whole.draws.begin(), whole.draws.end());
     for (const ReplayEffect& effect : whole.effects) add_effect(effect.kind, effect.unit, effect.cells);
     cell_changes.insert(cell_changes.end(), whole.cells.begin(), whole.cells.end());
@@ -60,7 +92,8 @@ ReplayPass Replay::whole_pass(std::size_t index) const {
     const ReplayPassView view = pass(index);
     ReplayPass whole;
     whole.pass = view.pass;
-    whole.units.assign(view.units.begin(), view.units.end());
+    const ReplayUnitRows rows = units_at(index);
+    whole.units.assign(rows.begin(), rows.end());
     whole.draws.assign(view.draws.begin(), view.draws.end());
     for (const ReplayEffectEntry& effect : view.effects) {
         const std::span<const ReplayCell> cells = view.cells_of(effect);
@@ -74,7 +107,8 @@ ReplayPass Replay::whole_pass(std::size_t index) const {
 
 void Replay::swap_passes(Replay& other) {
     pass_starts.swap(other.pass_starts);
-    unit_passes.swap(other.unit_passes);
+    unit_changes.swap(other.unit_changes);
+    unit_keyframes.swap(other.unit_keyframes);
     draws.swap(other.draws);
     effects.swap(other.effects);
     effect_cells.swap(other.effect_cells);
@@ -85,7 +119,8 @@ void Replay::swap_passes(Replay& other) {
 
 void Replay::clear_passes() {
     pass_starts.clear();
-    unit_passes.clear();
+    unit_changes.clear();
+    unit_keyframes.clear();
     draws.clear();
     effects.clear();
     effect_cells.clear();

@@ -3,6 +3,7 @@
 // replay floor. Never holds program text: a unit is named by its AI file and that file's hash.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,6 +44,45 @@ struct ReplayUnitPass {
     int16_t anim_frame = 0;  // 0 or 1: which walking frame shows next
 
     bool operator==(const ReplayUnitPass&) const = default;
+};
+
+// The row a unit is expected to have a pass after `row`: a living unit's walking frame turns over,
+// as it does at the end of each of its turns, and nothing else changes.
+constexpr ReplayUnitPass expected_after_pass(ReplayUnitPass row) {
+    if (row.alive) row.anim_frame = static_cast<int16_t>(row.anim_frame == 1 ? 0 : 1);
+    return row;
+}
+
+// A unit's row from a pass where it was not the expected one (expected_after_pass of the row
+// before). A replay keeps only those (most passes most units only take a step of their walk, or
+// lie dead), and every unit's row every kUnitKeyframeSpacing passes, so the rows of any pass are
+// found without walking from the start.
+struct ReplayUnitChange {
+    ReplayUnitPass row;
+    int16_t unit = 0;  // index into Replay::units
+
+    bool operator==(const ReplayUnitChange&) const = default;
+};
+
+constexpr std::size_t kUnitKeyframeSpacing = 64;
+constexpr std::size_t kMaxReplayUnits = 10;
+
+// The rows of a replay's units at one pass, in the order of Replay::units, held by value.
+struct ReplayUnitRows {
+    std::array<ReplayUnitPass, kMaxReplayUnits> rows{};
+    std::size_t count = 0;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const ReplayUnitPass& operator[](std::size_t i) const { return rows[i]; }
+    const ReplayUnitPass* begin() const { return rows.data(); }
+    const ReplayUnitPass* end() const { return rows.data() + count; }
+    std::span<const ReplayUnitPass> span() const { return {rows.data(), count}; }
+    // The rows a pass ends with, from those the pass before ended with and the pass's changes.
+    void step(std::span<const ReplayUnitChange> changes) {
+        for (std::size_t k = 0; k < count; ++k) rows[k] = expected_after_pass(rows[k]);
+        for (const ReplayUnitChange& change : changes) rows[static_cast<std::size_t>(change.unit)] = change.row;
+    }
 };
 
 // What the battle picture was asked to do during a pass, in order. Replaying the draws of passes
@@ -126,9 +166,9 @@ struct ReplayPass {
 };
 
 // One pass of a replay as views into the replay's lists: valid while the replay is not changed.
+// The units' rows are not among them: Replay::units_at gives those.
 struct ReplayPassView {
     long long pass = 0;
-    std::span<const ReplayUnitPass> units;
     std::span<const ReplayDraw> draws;
     std::span<const ReplayEffectEntry> effects;
     std::span<const ReplayCellChange> cells;
@@ -144,6 +184,7 @@ struct ReplayPassView {
 // Where a pass's part of each of the replay's lists begins; it ends where the next pass's begins.
 struct ReplayPassStart {
     long long pass = 0;
+    uint32_t unit_changes = 0;
     uint32_t draws = 0;
     uint32_t effects = 0;
     uint32_t cells = 0;
@@ -168,7 +209,10 @@ struct Replay {
     // The passes, pass 0 (the start) first, kept as one list per part rather than a list per pass:
     // the recorder appends to them as the battle plays without allocating for every pass.
     std::vector<ReplayPassStart> pass_starts;
-    std::vector<ReplayUnitPass> unit_passes;  // units.size() per pass
+    std::vector<ReplayUnitChange> unit_changes;
+    // Every unit's row at passes 0, kUnitKeyframeSpacing, 2 kUnitKeyframeSpacing, ... (by index):
+    // units.size() rows each.
+    std::vector<ReplayUnitPass> unit_keyframes;
     std::vector<ReplayDraw> draws;
     std::vector<ReplayEffectEntry> effects;
     std::vector<ReplayCell> effect_cells;
@@ -183,10 +227,20 @@ struct Replay {
     std::size_t pass_count() const { return pass_starts.size(); }
     bool empty() const { return pass_starts.empty(); }
     ReplayPassView pass(std::size_t index) const;
+    // Every unit's row at the end of pass `index`.
+    ReplayUnitRows units_at(std::size_t index) const;
+    // The rows of pass `index` that are not the expected ones; ReplayUnitRows::step with them, pass
+    // after pass from the rows before pass 0 (all ReplayUnitPass{}), gives every pass's rows.
+    std::span<const ReplayUnitChange> unit_changes_of(std::size_t index) const;
     long long last_pass() const { return pass_starts.empty() ? 0 : pass_starts.back().pass; }
 
     // A new last pass: what is appended to the lists next belongs to it (its units too).
     void begin_pass(long long number);
+    // The last pass's units' rows, `now`, given whole, against the rows the pass before ended
+    // with, `before`: the unexpected ones are kept, and all of them where a keyframe falls.
+    void add_unit_rows(std::span<const ReplayUnitPass> now, std::span<const ReplayUnitPass> before);
+    // Whether the last pass's rows are to be kept whole as a keyframe once it has them all.
+    bool keyframe_due() const { return (pass_starts.size() - 1) % kUnitKeyframeSpacing == 0; }
     // An effect of the last pass; its cells go to effect_cells.
     void add_effect(ReplayEffectKind kind, int16_t unit, std::span<const ReplayCell> cells);
     void add_pass(const ReplayPass& whole);

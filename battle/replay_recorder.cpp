@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "base/battle_display.h"
 #include "base/content_hash.h"
@@ -11,6 +13,8 @@
 #include "battle/headless_battle.h"
 
 namespace cybrawl {
+
+static_assert(kMaxReplayUnits == kMaxUnits);
 
 namespace {
 
@@ -98,6 +102,8 @@ Replay ReplayRecorder::take() {
     Replay replay = std::move(replay_);
     replay_ = Replay{};
     picture_of_sprite_.fill(-1);
+    plain_picture_of_sprite_.fill(-1);
+    effect_picture_of_sprite_.fill(-1);
     started_ = false;
     finished_ = false;
     return replay;
@@ -139,6 +145,10 @@ ReplayCell ReplayRecorder::cell_at(double x, double y) const {
 int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
     const auto number = static_cast<int16_t>(replay_.pictures.size());
     picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
+    if (kSpriteMeanings[static_cast<std::size_t>(sprite)] == kNoMeaning)
+        plain_picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
+    else
+        effect_picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
     replay_.pictures.emplace_back(sprite_name(sprite));
     return number;
 }
@@ -146,25 +156,42 @@ int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
 void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
+    const auto first_cell = static_cast<uint32_t>(replay_.effect_cells.size());
+    replay_.effect_cells.push_back(cell);
     // Paints of one effect come one after another (a blast's ring, a missile's flight).
     std::vector<ReplayEffectEntry>& effects = replay_.effects;
     if (effects.size() > replay_.pass_starts.back().effects && effects.back().kind == kind && effects.back().unit == unit) {
-        replay_.effect_cells.push_back(cell);
         ++effects.back().cell_count;
         return;
     }
-    replay_.add_effect(kind, unit, std::span<const ReplayCell>(&cell, 1));
+    effects.push_back({kind, unit, first_cell, 1});
 }
 
 // Most paints: a picture already numbered that means nothing more, on the map at the scale known,
-// with room in the list. They take a few instructions; anything else goes the long way.
+// with room in the list. They take a few instructions; anything else goes the long way. (A picture
+// is numbered the long way, which opens pass 0 first.)
 void ReplayRecorder::painted(Sprite sprite, int x, int y) {
-    const int16_t picture = picture_of_sprite_[static_cast<std::size_t>(sprite)];
+    const int16_t picture = plain_picture_of_sprite_[static_cast<std::size_t>(sprite)];
     std::vector<ReplayDraw>& draws = replay_.draws;
-    if (picture < 0 || kSpriteMeanings[static_cast<std::size_t>(sprite)] != kNoMeaning || !across_.covers(x) ||
-        !down_.covers(y) || draws.size() == draws.capacity() || replay_.pass_starts.empty())
-        return painted_the_long_way(sprite, x, y);
+    if (picture < 0 || !across_.covers(x) || !down_.covers(y) || draws.size() == draws.capacity())
+        return painted_an_effect(sprite, x, y);
     draws.push_back({ReplayDrawKind::Sprite, picture, across_.cell_of(x), down_.cell_of(y)});
+}
+
+// Most of the other paints: a picture already numbered that tells of the pass (a scan's flash
+// above all), on the map at the scale known, with room in the lists: the draw and its effect's cell.
+void ReplayRecorder::painted_an_effect(Sprite sprite, int x, int y) {
+    const auto k = static_cast<std::size_t>(sprite);
+    const int16_t picture = effect_picture_of_sprite_[k];
+    std::vector<ReplayDraw>& draws = replay_.draws;
+    std::vector<ReplayCell>& cells = replay_.effect_cells;
+    std::vector<ReplayEffectEntry>& effects = replay_.effects;
+    if (picture < 0 || !started_ || !across_.covers(x) || !down_.covers(y) || draws.size() == draws.capacity() ||
+        cells.size() == cells.capacity() || effects.size() == effects.capacity())
+        return painted_the_long_way(sprite, x, y);
+    const ReplayCell cell{across_.cell_of(x), down_.cell_of(y)};
+    draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row});
+    add_effect_cell(static_cast<ReplayEffectKind>(kSpriteMeanings[k]), cell);
 }
 
 void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
@@ -195,29 +222,108 @@ void ReplayRecorder::paused(Pause kind) {
     replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0});
 }
 
-void ReplayRecorder::take_unit_states() {
-    // The axes answer without asking the scale; it is asked once a pass instead.
-    keep_scale_current();
-    // A row of the list at once, filled through a pointer: appended one by one, every unit
-    // would store the list's end again.
-    std::vector<ReplayUnitPass>& list = replay_.unit_passes;
-    const std::size_t count = units_of_replay_.size();
-    const std::size_t first = list.size();
-    list.resize(first + count);
-    ReplayUnitPass* row = list.data() + first;
-    const ReplayUnitPass* row_before = first != 0 ? row - count : nullptr;
-    // The scale is current: copies of the axes stay in registers through the loop.
-    const PixelAxis across = across_;
-    const PixelAxis down = down_;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Unit& u = *units_of_replay_[i];
-        const ReplayCell cell = across.covers(u.pos_x) && down.covers(u.pos_y)
-                                    ? ReplayCell{across.cell_of(u.pos_x), down.cell_of(u.pos_y)}
-                                    : cell_at(u.pos_x, u.pos_y);
-        row[i] = {cell.column, cell.row, u.heading, u.damage, u.fuel, u.ammo, u.shield_up, u.score,
-                  u.unit_dead == 0, u.laying_mines != 0, u.anim_frame};
-        if (row_before && row_before[i].alive && !row[i].alive) died_this_pass_ |= 1u << i;
+namespace {
+
+// Whether two blocks of plain numbers differ: words at `offsets`, overlapping where the block is no
+// whole number of words, compared at once.
+template <typename T, std::size_t N>
+bool words_differ(const T& a, const T& b, const std::size_t (&offsets)[N]) {
+    static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>);
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    uint64_t difference = 0;
+    for (const std::size_t offset : offsets) {
+        uint64_t p = 0;
+        uint64_t q = 0;
+        std::memcpy(&p, x + offset, sizeof p);
+        std::memcpy(&q, y + offset, sizeof q);
+        difference |= p ^ q;
     }
+    return difference != 0;
+}
+
+bool vitals_differ(const UnitVitals& a, const UnitVitals& b) {
+    static_assert(sizeof(UnitVitals) == 22);
+    return words_differ(a, b, {0, 8, 14});
+}
+
+bool rows_differ(const ReplayUnitPass& a, const ReplayUnitPass& b) {
+    static_assert(sizeof(ReplayUnitPass) == 20);
+    return words_differ(a, b, {0, 8, 12});
+}
+
+// A unit's row: its vitals with the cell it stands in. Heading to score lie alike in both, and are
+// copied as a block.
+ReplayUnitPass row_of(const UnitVitals& u, ReplayCell cell) {
+    constexpr std::size_t kFrom = offsetof(UnitVitals, heading);
+    constexpr std::size_t kTo = offsetof(UnitVitals, score) + sizeof(int16_t);
+    static_assert(offsetof(ReplayUnitPass, heading) == kFrom && offsetof(ReplayUnitPass, score) + sizeof(int16_t) == kTo);
+    ReplayUnitPass row;
+    row.column = cell.column;
+    row.row = cell.row;
+    std::memcpy(reinterpret_cast<unsigned char*>(&row) + kFrom, reinterpret_cast<const unsigned char*>(&u) + kFrom, kTo - kFrom);
+    row.alive = u.unit_dead == 0;
+    row.laying_mines = u.laying_mines != 0;
+    row.anim_frame = u.anim_frame;
+    return row;
+}
+
+}  // namespace
+
+ReplayCell ReplayRecorder::cell_at_known_scale(int x, int y) const {
+    if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
+    return {rounded(x / cell_size(cells_of_w_)), rounded(y / cell_size(cells_of_h_))};
+}
+
+ReplayUnitPass ReplayRecorder::row_at_known_scale(const UnitVitals& u) const {
+    return row_of(u, cell_at_known_scale(u.pos_x, u.pos_y));
+}
+
+void ReplayRecorder::take_unit_states() {
+    const BattleState& s = battle_->state;
+    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) return take_every_unit_state(false);
+    const std::size_t count = units_of_replay_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const UnitVitals& now = *units_of_replay_[i];
+        // What the unit's vitals are expected to be now (expected_after_pass): most passes they
+        // are, for a unit that only took a step of its walk and for a dead one.
+        UnitVitals& expected = last_vitals_[i];
+        if (expected.unit_dead == 0) expected.anim_frame = static_cast<int16_t>(expected.anim_frame == 1 ? 0 : 1);
+        if (vitals_differ(now, expected)) vitals_changed(i, expected, now);
+    }
+    if (replay_.keyframe_due()) add_keyframe();
+}
+
+// The first pass, and any after the scale changed: every unit's row is made, at the new scale,
+// against the row expected at the old one.
+void ReplayRecorder::take_every_unit_state(bool first_pass) {
+    const std::size_t count = units_of_replay_.size();
+    std::array<ReplayUnitPass, kMaxUnits> expected{};
+    if (!first_pass)
+        for (std::size_t i = 0; i < count; ++i) expected[i] = expected_after_pass(row_at_known_scale(last_vitals_[i]));
+    keep_scale_current();
+    for (std::size_t i = 0; i < count; ++i) {
+        const UnitVitals& now = *units_of_replay_[i];
+        unit_taken(i, expected[i], row_at_known_scale(now));
+        last_vitals_[i] = now;
+    }
+    if (replay_.keyframe_due()) add_keyframe();
+}
+
+void ReplayRecorder::vitals_changed(std::size_t i, UnitVitals& expected, const UnitVitals& now) {
+    unit_taken(i, row_at_known_scale(expected), row_at_known_scale(now));
+    expected = now;
+}
+
+void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row) {
+    if (!rows_differ(row, expected)) return;
+    if (expected.alive && !row.alive) died_this_pass_ |= 1u << i;
+    replay_.unit_changes.push_back({row, static_cast<int16_t>(i)});
+}
+
+void ReplayRecorder::add_keyframe() {
+    for (std::size_t i = 0; i < units_of_replay_.size(); ++i)
+        replay_.unit_keyframes.push_back(row_at_known_scale(last_vitals_[i]));
 }
 
 void ReplayRecorder::take_texts(const Battle& b) {
@@ -255,14 +361,16 @@ void ReplayRecorder::battle_started(const Battle& b) {
     // Pass 0 holds what was drawn before the start.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     replay_.pass_starts.resize(1);
-    replay_.unit_passes.clear();
+    replay_.pass_starts[0].unit_changes = 0;
+    replay_.unit_changes.clear();
+    replay_.unit_keyframes.clear();
     // Room for a battle of common length at once: a list grown pass by pass is copied to fresh
     // memory again and again, and fresh memory costs a page fault per page.
     constexpr std::size_t kCommonPasses = 8192;
     replay_.pass_starts.reserve(kCommonPasses);
-    replay_.unit_passes.reserve(kCommonPasses * replay_.units.size());
+    replay_.unit_changes.reserve(kCommonPasses * 2);
     replay_.draws.reserve(kCommonPasses * 8);
-    take_unit_states();
+    take_every_unit_state(true);
     take_texts(b);
     replay_.begin_pass(1);  // the open pass: what the battle draws next
 }
@@ -273,10 +381,9 @@ void ReplayRecorder::pass_played(const Battle& b) {
     take_unit_states();
     take_cell_changes(b.state);
 
-    const ReplayUnitPass* now = replay_.unit_passes.data() + replay_.unit_passes.size() - replay_.units.size();
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
-        const ReplayCell cell{now[i].column, now[i].row};
+        const ReplayCell cell = cell_at_known_scale(last_vitals_[i].pos_x, last_vitals_[i].pos_y);
         replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
                            std::span<const ReplayCell>(&cell, 1));
     }
@@ -292,6 +399,8 @@ void ReplayRecorder::take_cell_changes(const BattleState& s) {
         if (row >= kMapRows) break;
         const int16_t* now = &s.battle_grid.cells[static_cast<std::size_t>(row) * kGridColumns];
         int16_t* before = &last_cells_[static_cast<std::size_t>(row) * kMapColumns];
+        // Most rows are marked by a unit written again where it stands.
+        if (std::memcmp(now, before, kMapColumns * sizeof(int16_t)) == 0) continue;
         for (int column = 0; column < kMapColumns; ++column) {
             if (now[column] == before[column]) continue;
             const ReplayCell cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};

@@ -52,6 +52,7 @@ private:
     // The sprite's number among the replay's pictures, given on its first paint. Out of line: a
     // paint asks the table and comes here some thirty times a battle, so the paint stays lean.
     [[gnu::noinline]] int16_t new_picture_number(Sprite sprite);
+    [[gnu::noinline]] void painted_an_effect(Sprite sprite, int x, int y);
     [[gnu::noinline]] void painted_the_long_way(Sprite sprite, int x, int y);
     void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
     // The cell of a pixel: quickly for pixels of the map at the scale last seen, worked out for
@@ -65,6 +66,15 @@ private:
     ReplayCell cell_at(double x, double y) const;
     void take_texts(const Battle& b);
     void take_unit_states();
+    void take_every_unit_state(bool first_pass);
+    // Unit i's vitals are not the `expected` ones: its row is noted where it is not the expected
+    // row, and `expected` becomes `now`. Out of line: most passes most units' are as expected.
+    [[gnu::noinline]] void vitals_changed(std::size_t i, UnitVitals& expected, const UnitVitals& now);
+    void unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row);
+    void add_keyframe();
+    // A pixel's cell, and a unit's row, at the scale of the axes (the battle's when last seen).
+    ReplayCell cell_at_known_scale(int x, int y) const;
+    ReplayUnitPass row_at_known_scale(const UnitVitals& u) const;
     void close_open_pass();
 
     const Battle* battle_;
@@ -75,11 +85,17 @@ private:
     // being played, until battle_finished closes it.
     Replay replay_;
     // Each sprite's number among the replay's pictures; -1 until it is first painted.
-    std::array<int16_t, kSpriteCount> picture_of_sprite_ = [] {
+    static constexpr std::array<int16_t, kSpriteCount> kNoNumbers = [] {
         std::array<int16_t, kSpriteCount> numbers{};
         numbers.fill(-1);
         return numbers;
     }();
+    std::array<int16_t, kSpriteCount> picture_of_sprite_ = kNoNumbers;
+    // The same for the sprites that tell nothing more of the pass (no ReplayEffectKind), -1 for
+    // the others: the short path of a paint asks this one alone.
+    std::array<int16_t, kSpriteCount> plain_picture_of_sprite_ = kNoNumbers;
+    // And for the others, which paint_an_effect asks.
+    std::array<int16_t, kSpriteCount> effect_picture_of_sprite_ = kNoNumbers;
     // The cells of pixels along a row and down a column, for cells of cells_of_w_ x cells_of_h_
     // (the battle's cell size when last seen; -1 = not yet seen, and the axes cover no pixel).
     int16_t cells_of_w_ = -1;
@@ -87,6 +103,7 @@ private:
     PixelAxis across_;
     PixelAxis down_;
     std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
+    std::array<UnitVitals, kMaxUnits> last_vitals_{};  // their vitals at the end of the last pass taken
     uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far

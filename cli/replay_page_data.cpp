@@ -35,35 +35,42 @@ constexpr std::array<TrackField, 11> kTrackFields = {{
 
 json text(std::string_view bytes) { return utf8_from_bytes(bytes); }
 
-// Only the passes where a value changes are kept: most values hold for many passes, and a dead
-// unit's for the rest of the battle. A pass without the unit keeps its last value.
-json track_of(const Replay& replay, std::size_t unit, const TrackField& field) {
+// One value of one unit through the battle: only the passes where it changes are kept, as most
+// values hold for many passes, and a dead unit's for the rest of the battle.
+struct Track {
     json changes = json::array();
     std::size_t last_change = 0;
     bool any = false;
     int last = 0;
-    for (std::size_t index = 0; index < replay.pass_count(); ++index) {
-        const auto units = replay.pass(index).units;
-        if (unit >= units.size()) continue;
-        const int value = field.value(units[unit]);
-        if (any && value == last) continue;
+
+    void note(std::size_t index, int value) {
+        if (any && value == last) return;
         changes.push_back(index - last_change);
         changes.push_back(value);
         last_change = index;
         last = value;
         any = true;
     }
-    return changes;
-}
+};
 
 json tracks_of(const Replay& replay) {
-    json tracks = json::array();
-    for (std::size_t unit = 0; unit < replay.units.size(); ++unit) {
-        json fields = json::array();
-        for (const TrackField& field : kTrackFields) fields.push_back(track_of(replay, unit, field));
-        tracks.push_back(std::move(fields));
+    // One walk through the passes, rows kept up to date by each pass's changes.
+    ReplayUnitRows rows;
+    rows.count = replay.units.size();
+    std::vector<std::array<Track, kTrackFields.size()>> tracks(rows.size());
+    for (std::size_t index = 0; index < replay.pass_count(); ++index) {
+        rows.step(replay.unit_changes_of(index));
+        for (std::size_t unit = 0; unit < rows.size(); ++unit)
+            for (std::size_t field = 0; field < kTrackFields.size(); ++field)
+                tracks[unit][field].note(index, kTrackFields[field].value(rows[unit]));
     }
-    return tracks;
+    json out = json::array();
+    for (auto& unit : tracks) {
+        json fields = json::array();
+        for (Track& track : unit) fields.push_back(std::move(track.changes));
+        out.push_back(std::move(fields));
+    }
+    return out;
 }
 
 bool append_place(std::string& tokens, int cell) {

@@ -125,8 +125,10 @@ void write_units(ReplayWriter& out, std::span<const ReplayUnitPass> units, std::
     }
 }
 
-void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& units, std::vector<ReplayUnitPass>& last) {
+// The pass's unexpected rows go to the replay; `last` holds every unit's row after the pass.
+void read_units(ReplayReader& in, Replay& r, std::vector<ReplayUnitPass>& last) {
     for (std::size_t i = 0; i < last.size(); ++i) {
+        const ReplayUnitPass expected = expected_after_pass(last[i]);
         auto fields = fields_of(last[i]);
         const uint64_t mask = in.varint();
         if (mask >> kUnitFields) throw ReplayDamage("a unit's change mask is unknown");
@@ -137,8 +139,10 @@ void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& units, std::vecto
             if (fields[f] < (flag ? 0 : kInt16Low) || fields[f] > (flag ? 1 : kInt16High))
                 throw ReplayDamage("a unit's value is out of range");
         }
-        units.push_back(last[i] = unit_of(fields));
+        last[i] = unit_of(fields);
+        if (last[i] != expected) r.unit_changes.push_back({last[i], static_cast<int16_t>(i)});
     }
+    if (r.keyframe_due()) r.unit_keyframes.insert(r.unit_keyframes.end(), last.begin(), last.end());
 }
 
 void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws) {
@@ -201,12 +205,15 @@ std::string replay_body(const Replay& r) {
     write_header_fields(out, r);
     out.varint(r.pass_count());
     std::vector<ReplayUnitPass> last(r.units.size());
+    ReplayUnitRows rows;  // as the passes leave them
+    rows.count = r.units.size();
     long long last_pass = 0;
     for (std::size_t k = 0; k < r.pass_count(); ++k) {
         const ReplayPassView p = r.pass(k);
         out.varint(static_cast<uint64_t>(p.pass - last_pass));
         last_pass = p.pass;
-        write_units(out, p.units, last);
+        rows.step(r.unit_changes_of(k));
+        write_units(out, rows.span(), last);
         write_draws(out, p.draws);
         write_effects(out, p);
         out.varint(p.cells.size());
@@ -227,14 +234,14 @@ Replay parse_replay_body(std::string_view body) {
     // Every pass holds at least a byte for each unit and for each of its six lists.
     const std::size_t passes = in.count(7 + r.units.size(), "passes");
     r.pass_starts.reserve(passes);
-    r.unit_passes.reserve(passes * r.units.size());
+    r.unit_changes.reserve(passes);
     std::vector<ReplayUnitPass> last(r.units.size());
     long long last_pass = 0;
     for (std::size_t k = 0; k < passes; ++k) {
         const uint64_t step = in.varint();
         if (step > 1'000'000'000) throw ReplayDamage("a pass number is out of range");
         r.begin_pass(last_pass += static_cast<long long>(step));
-        read_units(in, r.unit_passes, last);
+        read_units(in, r, last);
         read_draws(in, r.draws, r.pictures.size());
         read_effects(in, r);
         const std::size_t cells = in.count(3, "changed cells");

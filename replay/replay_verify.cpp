@@ -56,10 +56,14 @@ bool same_effects(const ReplayPassView& a, const ReplayPassView& b) {
     return true;
 }
 
-std::optional<ReplayDifference> pass_difference(const Replay& recorded, const ReplayPassView& a, const ReplayPassView& b) {
+std::optional<ReplayDifference> pass_difference(const Replay& recorded, const Replay& now, std::size_t index) {
+    const ReplayPassView a = recorded.pass(index);
+    const ReplayPassView b = now.pass(index);
     if (a.pass != b.pass) return ReplayDifference{a.pass, 0, differ("the pass number", value_text(a.pass), value_text(b.pass))};
-    for (std::size_t i = 0; i < a.units.size() && i < b.units.size(); ++i)
-        if (auto what = unit_difference(a.units[i], b.units[i])) return ReplayDifference{a.pass, recorded.units[i].slot, *what};
+    const ReplayUnitRows a_units = recorded.units_at(index);
+    const ReplayUnitRows b_units = now.units_at(index);
+    for (std::size_t i = 0; i < a_units.size() && i < b_units.size(); ++i)
+        if (auto what = unit_difference(a_units[i], b_units[i])) return ReplayDifference{a.pass, recorded.units[i].slot, *what};
     if (!std::ranges::equal(a.cells, b.cells)) return ReplayDifference{a.pass, 0, "the map cells that changed differ"};
     if (auto what = lines_difference("play-by-play", a.play_by_play, b.play_by_play)) return ReplayDifference{a.pass, 0, *what};
     if (auto what = lines_difference("trace", a.trace, b.trace)) return ReplayDifference{a.pass, 0, *what};
@@ -100,7 +104,7 @@ BattleSettings settings_of(const Replay& r) {
 std::optional<ReplayDifference> first_difference(const Replay& recorded, const Replay& now) {
     if (recorded.map_cells != now.map_cells) return ReplayDifference{0, 0, "the map differs"};
     for (std::size_t i = 0; i < recorded.pass_count() && i < now.pass_count(); ++i)
-        if (auto found = pass_difference(recorded, recorded.pass(i), now.pass(i))) return found;
+        if (auto found = pass_difference(recorded, now, i)) return found;
     const auto last = [](const Replay& r) { return r.last_pass(); };
     if (recorded.pass_count() != now.pass_count())
         return ReplayDifference{std::min(last(recorded), last(now)), 0,

@@ -33,12 +33,13 @@ void ReplayPainter::draw_pass(const Replay& replay, const ReplayPassView& pass) 
 }
 
 // "NAME (damage,fuel)" up and to the right of each living unit, as the live battle labels it.
-void ReplayPainter::place_labels(const Replay& replay, const ReplayPassView& pass) {
+void ReplayPainter::place_labels(const Replay& replay, std::size_t pass_index) {
     const double cell_w = picture_.scale_width() / kMapColumns;
     const double cell_h = picture_.scale_height() / kMapRows;
     for (int slot = 1; slot <= kMaxUnits; ++slot) picture_.show_name_label(slot, false);
-    for (size_t k = 0; k < pass.units.size() && k < replay.units.size(); ++k) {
-        const ReplayUnitPass& u = pass.units[k];
+    const ReplayUnitRows units = replay.units_at(pass_index);
+    for (size_t k = 0; k < units.size() && k < replay.units.size(); ++k) {
+        const ReplayUnitPass& u = units[k];
         const int slot = replay.units[k].slot;
         if (slot < 1 || slot > kMaxUnits || !u.alive) continue;
         std::string caption(trim_spaces(replay.units[k].name));
@@ -65,7 +66,7 @@ void ReplayPainter::show(const Replay& replay, int index) {
     }
     for (int k = drawn_ + 1; k <= index; ++k) draw_pass(replay, replay.pass(static_cast<size_t>(k)));
     drawn_ = index;
-    place_labels(replay, replay.pass(static_cast<size_t>(index)));
+    place_labels(replay, static_cast<size_t>(index));
     picture_.refresh();
 }
 

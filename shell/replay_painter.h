@@ -21,7 +21,7 @@ public:
 
 private:
     void draw_pass(const Replay& replay, const ReplayPassView& pass);
-    void place_labels(const Replay& replay, const ReplayPassView& pass);
+    void place_labels(const Replay& replay, std::size_t pass_index);
 
     BattlePicture& picture_;
     PictureLibrary& pictures_;

@@ -340,10 +340,10 @@ void ReplayViewer::highlight(QListWidget* list, const std::vector<int>& first, i
 }
 
 void ReplayViewer::show_stats() {
-    const ReplayPassView pass = replay_->pass(static_cast<size_t>(current_));
-    stats_->setRowCount(static_cast<int>(pass.units.size()));
-    for (size_t k = 0; k < pass.units.size(); ++k) {
-        const ReplayUnitPass& u = pass.units[k];
+    const ReplayUnitRows units = replay_->units_at(static_cast<size_t>(current_));
+    stats_->setRowCount(static_cast<int>(units.size()));
+    for (size_t k = 0; k < units.size(); ++k) {
+        const ReplayUnitPass& u = units[k];
         QString name = k < replay_->units.size() ? latin1_text(replay_->units[k].name) : QString("#%1").arg(k + 1);
         if (!u.alive) name += " (dead)";
         const QString cells[kStatsColumnCount] = {name,

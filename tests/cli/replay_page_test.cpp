@@ -279,7 +279,7 @@ TEST(ReplayPageData, EveryUnitValueOfEveryPassReadsBack) {
             SCOPED_TRACE("unit " + std::to_string(unit) + " " + name);
             const std::vector<int> values = expanded_track(data["tracks"][unit][f], passes);
             for (std::size_t index = 0; index < passes; ++index)
-                EXPECT_EQ(values[index], field_of(replay.pass(index).units[unit], name)) << "pass index " << index;
+                EXPECT_EQ(values[index], field_of(replay.units_at(index)[unit], name)) << "pass index " << index;
         }
     }
     EXPECT_EQ(data["fields"].size(), 11u);

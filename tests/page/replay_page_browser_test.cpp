@@ -96,8 +96,9 @@ void expect_shown_as_recorded(const Replay& replay, const json& shown, std::size
     const ReplayPassView pass = replay.pass(index);
     EXPECT_EQ(shown["label"], "Pass " + std::to_string(pass.pass) + " of " + std::to_string(replay.last_pass()));
     ASSERT_EQ(shown["units"].size(), replay.units.size());
+    const ReplayUnitRows units = replay.units_at(index);
     for (std::size_t u = 0; u < replay.units.size(); ++u) {
-        const ReplayUnitPass& unit = pass.units[u];
+        const ReplayUnitPass& unit = units[u];
         const json& seen = shown["units"][u];
         SCOPED_TRACE("unit " + replay.units[u].name);
         EXPECT_EQ(seen["slot"], replay.units[u].slot);

@@ -44,7 +44,20 @@ const std::vector<SampleBattle> kBattles = {
 struct Played {
     std::unique_ptr<Battle> b = std::make_unique<Battle>();
     Replay replay;
+    std::vector<std::vector<ReplayUnitPass>> units_by_pass;  // [pass - 1]: the battle's units after it
 };
+
+// The battle list's units as they stand, told as a replay tells them.
+std::vector<ReplayUnitPass> units_now(const Battle& b) {
+    std::vector<ReplayUnitPass> units;
+    for (int slot = 1; slot <= b.state.battle_list_count; ++slot) {
+        const Unit& u = b.state.unit(slot);
+        const Cell cell = cell_of_unit(b.state, slot);
+        units.push_back({static_cast<int16_t>(cell.column), static_cast<int16_t>(cell.row), u.heading, u.damage, u.fuel,
+                         u.ammo, u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
+    }
+    return units;
+}
 
 // Plays the battle in steps, as the window does, with a recorder when `record` (recording into the
 // memory of `spent`).
@@ -64,8 +77,9 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Repla
     }
     BattleRun run(b);
     while (!run_over(run)) {
-        if (step_battle(run) == BattleStep::Pass && b.pass_count == sample.stop_after)
-            stop_battle(b, StopReason::CancelBattle);
+        if (step_battle(run) != BattleStep::Pass) continue;
+        played.units_by_pass.push_back(units_now(b));
+        if (b.pass_count == sample.stop_after) stop_battle(b, StopReason::CancelBattle);
     }
     if (recorder) played.replay = recorder->take();
     detach_recorder(b);
@@ -96,14 +110,14 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
     ASSERT_EQ(r.units.size(), GetParam().units.size());
     ASSERT_EQ(r.pass_count(), static_cast<std::size_t>(b.pass_count) + 1);
     EXPECT_EQ(r.last_pass(), b.pass_count);
-    ASSERT_EQ(r.unit_passes.size(), r.pass_count() * r.units.size());
     EXPECT_EQ(r.cancelled, GetParam().stop_after > 0);
     EXPECT_EQ(r.summary, b.summary_text);
+    const ReplayUnitRows rows = r.units_at(r.pass_count() - 1);
     for (std::size_t i = 0; i < r.units.size(); ++i) {
         SCOPED_TRACE("unit " + std::to_string(i + 1));
         const int slot = r.units[i].slot;
         const Unit& u = b.state.unit(slot);
-        const ReplayUnitPass& last = r.pass(r.pass_count() - 1).units[i];
+        const ReplayUnitPass& last = rows[i];
         const Cell cell = cell_of_unit(b.state, slot);
         EXPECT_EQ(last.column, cell.column);
         EXPECT_EQ(last.row, cell.row);
@@ -124,6 +138,26 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
     for (int row = 0; row < kMapRows; ++row)
         for (int column = 0; column < kMapColumns; ++column)
             ASSERT_EQ(cells[row * kMapColumns + column], b.state.battle_grid.at(column, row)) << column << "," << row;
+}
+
+// A unit's row is kept only where it changes, and all rows at keyframes: every pass's rows, found
+// from either, are the battle's units after that pass.
+TEST_P(SampleBattleTest, EveryPassHasTheBattlesUnits) {
+    const Played played = play(GetParam(), true);
+    const Replay& r = played.replay;
+    ASSERT_EQ(r.pass_count(), played.units_by_pass.size() + 1);
+    ASSERT_GT(r.pass_count(), 2 * kUnitKeyframeSpacing);
+    EXPECT_EQ(r.unit_keyframes.size(), ((r.pass_count() - 1) / kUnitKeyframeSpacing + 1) * r.units.size());
+    for (std::size_t index = 1; index < r.pass_count(); ++index) {
+        const ReplayUnitRows rows = r.units_at(index);
+        ASSERT_EQ(rows.size(), r.units.size());
+        const std::vector<ReplayUnitPass>& expected = played.units_by_pass[index - 1];
+        for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], expected[i]) << "pass " << index << ", unit " << i + 1;
+        // Nothing is kept that was to be expected.
+        const ReplayUnitRows before = r.units_at(index - 1);
+        for (const ReplayUnitChange& change : r.unit_changes_of(index))
+            ASSERT_NE(change.row, expected_after_pass(before[static_cast<std::size_t>(change.unit)])) << "pass " << index;
+    }
 }
 
 TEST_P(SampleBattleTest, TextsAreTheSummarysAndTheDebugWatchs) {

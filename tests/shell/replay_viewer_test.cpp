@@ -124,9 +124,9 @@ void ReplayViewerTest::a_replay_is_seeked_stepped_and_explained() {
     QTest::keyClick(viewer->play_by_play(), Qt::Key_Left);
     QCOMPARE(viewer->current(), death->pass_index - 1);
     QVERIFY(!stats_cell(viewer, dead_row, 0).endsWith("(dead)"));
-    const ReplayPassView before = replay.pass(static_cast<size_t>(death->pass_index - 1));
-    for (size_t k = 0; k < before.units.size(); ++k) {
-        const ReplayUnitPass& u = before.units[k];
+    const ReplayUnitRows before = replay.units_at(static_cast<size_t>(death->pass_index - 1));
+    for (size_t k = 0; k < before.size(); ++k) {
+        const ReplayUnitPass& u = before[k];
         QCOMPARE(stats_cell(viewer, int(k), 1), QString::number(u.damage));
         QCOMPARE(stats_cell(viewer, int(k), 2), QString::number(u.fuel));
         QCOMPARE(stats_cell(viewer, int(k), 3), QString::number(u.ammo));
