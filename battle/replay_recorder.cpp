@@ -364,12 +364,14 @@ void ReplayRecorder::battle_started(const Battle& b) {
     replay_.pass_starts[0].unit_changes = 0;
     replay_.unit_changes.clear();
     replay_.unit_keyframes.clear();
-    // Room for a battle of common length at once: a list grown pass by pass is copied to fresh
-    // memory again and again, and fresh memory costs a page fault per page.
-    constexpr std::size_t kCommonPasses = 8192;
-    replay_.pass_starts.reserve(kCommonPasses);
-    replay_.unit_changes.reserve(kCommonPasses * 2);
-    replay_.draws.reserve(kCommonPasses * 8);
+    // Room for a long battle at once: a list grown pass by pass is copied to fresh memory again and
+    // again. Room not written to costs no memory, only addresses.
+    constexpr std::size_t kLongBattlePasses = 32768;
+    replay_.pass_starts.reserve(kLongBattlePasses);
+    replay_.unit_changes.reserve(kLongBattlePasses);
+    replay_.draws.reserve(kLongBattlePasses * 10);
+    replay_.effects.reserve(kLongBattlePasses);
+    replay_.effect_cells.reserve(kLongBattlePasses * 2);
     take_every_unit_state(true);
     take_texts(b);
     replay_.begin_pass(1);  // the open pass: what the battle draws next
