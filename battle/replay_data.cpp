@@ -56,12 +56,6 @@ ReplayUnitRows Replay::units_at(std::size_t index) const {
     return rows;
 }
 
-void Replay::begin_pass(long long number) {
-    pass_starts.push_back({number, static_cast<uint32_t>(unit_changes.size()), static_cast<uint32_t>(draws.size()),
-                           static_cast<uint32_t>(effects.size()), static_cast<uint32_t>(cell_changes.size()),
-                           static_cast<uint32_t>(play_by_play.size()), static_cast<uint32_t>(trace.size())});
-}
-
 void Replay::add_unit_rows(std::span<const ReplayUnitPass> now, std::span<const ReplayUnitPass> before) {
     for (std::size_t k = 0; k < now.size(); ++k)
         if (k >= before.size() || now[k] != expected_after_pass(before[k])) unit_changes.push_back({now[k], static_cast<int16_t>(k)});

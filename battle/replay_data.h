@@ -234,8 +234,13 @@ struct Replay {
     std::span<const ReplayUnitChange> unit_changes_of(std::size_t index) const;
     long long last_pass() const { return pass_starts.empty() ? 0 : pass_starts.back().pass; }
 
-    // A new last pass: what is appended to the lists next belongs to it (its units too).
-    void begin_pass(long long number);
+    // A new last pass: what is appended to the lists next belongs to it (its units too). Inline:
+    // a recorder begins one for every pass of a battle.
+    void begin_pass(long long number) {
+        pass_starts.push_back({number, static_cast<uint32_t>(unit_changes.size()), static_cast<uint32_t>(draws.size()),
+                               static_cast<uint32_t>(effects.size()), static_cast<uint32_t>(cell_changes.size()),
+                               static_cast<uint32_t>(play_by_play.size()), static_cast<uint32_t>(trace.size())});
+    }
     // The last pass's units' rows, `now`, given whole, against the rows the pass before ended
     // with, `before`: the unexpected ones are kept, and all of them where a keyframe falls.
     void add_unit_rows(std::span<const ReplayUnitPass> now, std::span<const ReplayUnitPass> before);

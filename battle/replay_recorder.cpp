@@ -153,7 +153,7 @@ int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
     return number;
 }
 
-void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
+inline void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
     const auto first_cell = static_cast<uint32_t>(replay_.effect_cells.size());
@@ -283,8 +283,9 @@ void ReplayRecorder::take_unit_states() {
     const BattleState& s = battle_->state;
     if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) return take_every_unit_state(false);
     const std::size_t count = units_of_replay_.size();
+    const Unit* const* units = units_of_replay_.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const UnitVitals& now = *units_of_replay_[i];
+        const UnitVitals& now = *units[i];
         // What the unit's vitals are expected to be now (expected_after_pass): most passes they
         // are, for a unit that only took a step of its walk and for a dead one.
         UnitVitals& expected = last_vitals_[i];
@@ -381,7 +382,8 @@ void ReplayRecorder::pass_played(const Battle& b) {
     if (battle_ != &b || !started_ || finished_) return;
     replay_.pass_starts.back().pass = b.pass_count;
     take_unit_states();
-    take_cell_changes(b.state);
+    // Most passes change no cell: a unit only turned, scanned or stood.
+    if (b.state.battle_grid.changed_rows != 0) take_cell_changes(b.state);
 
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));

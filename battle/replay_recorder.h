@@ -54,7 +54,8 @@ private:
     [[gnu::noinline]] int16_t new_picture_number(Sprite sprite);
     [[gnu::noinline]] void painted_an_effect(Sprite sprite, int x, int y);
     [[gnu::noinline]] void painted_the_long_way(Sprite sprite, int x, int y);
-    void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
+    // Inline: the short path of effect paints asks it, and it is short itself.
+    [[gnu::always_inline]] inline void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
     // The cell of a pixel: quickly for pixels of the map at the scale last seen, worked out for
     // any other. Inline: every paint and every unit of every pass asks.
     ReplayCell pixel_cell(int x, int y) {
