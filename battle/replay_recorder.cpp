@@ -280,8 +280,10 @@ ReplayUnitPass ReplayRecorder::row_at_known_scale(const UnitVitals& u) const {
 }
 
 void ReplayRecorder::take_unit_states() {
+    // The rows were made at the battle's scale, and the axes answer for it.
     const BattleState& s = battle_->state;
-    if (s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_) return take_every_unit_state(false);
+    if (s.cell_w != rows_w_ || s.cell_h != rows_h_ || s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_)
+        return take_every_unit_state(false);
     const std::size_t count = units_of_replay_.size();
     const Unit* const* units = units_of_replay_.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -300,9 +302,14 @@ void ReplayRecorder::take_unit_states() {
 void ReplayRecorder::take_every_unit_state(bool first_pass) {
     const std::size_t count = units_of_replay_.size();
     std::array<ReplayUnitPass, kMaxUnits> expected{};
-    if (!first_pass)
-        for (std::size_t i = 0; i < count; ++i) expected[i] = expected_after_pass(row_at_known_scale(last_vitals_[i]));
+    for (std::size_t i = 0; i < count && !first_pass; ++i) {
+        const UnitVitals& v = last_vitals_[i];
+        const ReplayCell cell{rounded(v.pos_x / cell_size(rows_w_)), rounded(v.pos_y / cell_size(rows_h_))};
+        expected[i] = expected_after_pass(row_of(v, cell));
+    }
     keep_scale_current();
+    rows_w_ = cells_of_w_;
+    rows_h_ = cells_of_h_;
     for (std::size_t i = 0; i < count; ++i) {
         const UnitVitals& now = *units_of_replay_[i];
         unit_taken(i, expected[i], row_at_known_scale(now));

@@ -105,6 +105,8 @@ private:
     PixelAxis down_;
     std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
     std::array<UnitVitals, kMaxUnits> last_vitals_{};  // their vitals at the end of the last pass taken
+    int16_t rows_w_ = -1;  // and the cell size their rows were made at
+    int16_t rows_h_ = -1;
     uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far

@@ -231,8 +231,9 @@ Replay parse_replay_body(std::string_view body) {
     ReplayReader in(body);
     Replay r;
     read_header_fields(in, r);
-    // Every pass holds at least a byte for each unit and for each of its six lists.
-    const std::size_t passes = in.count(7 + r.units.size(), "passes");
+    // Every pass holds at least a byte for its number, one for each unit and one for each of its
+    // five lists (draws, effects, cells, play-by-play, trace).
+    const std::size_t passes = in.count(6 + r.units.size(), "passes");
     r.pass_starts.reserve(passes);
     r.unit_changes.reserve(passes);
     std::vector<ReplayUnitPass> last(r.units.size());

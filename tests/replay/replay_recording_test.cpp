@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/battle_display.h"
 #include "base/battle_stop.h"
 #include "base/content_hash.h"
 #include "base/file_paths.h"
@@ -26,6 +27,7 @@ struct SampleBattle {
     std::string map;           // "" = the built-in map
     std::string watch = "1";   // the debug unit box
     long long stop_after = 0;  // passes before the window's stop; 0 = played to its end
+    long long rescale_after = 0;  // passes before the picture takes another scale, as a resized window does
 };
 
 const std::vector<SampleBattle> kBattles = {
@@ -39,6 +41,7 @@ const std::vector<SampleBattle> kBattles = {
      {"crawler.ai", "drunkard.ai", "hunter.ai", "medic.ai", "minelayer.ai", "sniper.ai", "tank.ai", "tutor.ai",
       "wolf.ai", "sniper.ai"},
      "", "8", 150},
+    {"two units, picture rescaled at pass 90", {"hunter.ai", "tank.ai"}, "", "1", 0, 90},
 };
 
 struct Played {
@@ -79,6 +82,7 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Repla
     while (!run_over(run)) {
         if (step_battle(run) != BattleStep::Pass) continue;
         played.units_by_pass.push_back(units_now(b));
+        if (b.pass_count == sample.rescale_after) set_picture_scale(b, 1000, 700);
         if (b.pass_count == sample.stop_after) stop_battle(b, StopReason::CancelBattle);
     }
     if (recorder) played.replay = recorder->take();
