@@ -410,10 +410,8 @@ void ReplayRecorder::take_cell_changes(const BattleState& s) {
         if (row >= kMapRows) break;
         const int16_t* now = &s.battle_grid.cells[static_cast<std::size_t>(row) * kGridColumns];
         int16_t* before = &last_cells_[static_cast<std::size_t>(row) * kMapColumns];
-        // Most rows are marked by a unit written again where it stands.
-        if (std::memcmp(now, before, kMapColumns * sizeof(int16_t)) == 0) continue;
-        for (int column = 0; column < kMapColumns; ++column) {
-            if (now[column] == before[column]) continue;
+        const auto take_cell = [&](int column) {
+            if (now[column] == before[column]) return;
             const ReplayCell cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
             replay_.cell_changes.push_back({cell.column, cell.row, now[column]});
             if (before[column] == kFlagCell) {
@@ -421,7 +419,19 @@ void ReplayRecorder::take_cell_changes(const BattleState& s) {
                 replay_.add_effect(ReplayEffectKind::FlagTaken, taker, std::span<const ReplayCell>(&cell, 1));
             }
             before[column] = now[column];
+        };
+        // Four cells to a word: a changed row differs in a cell or two.
+        constexpr int kCellsPerWord = sizeof(uint64_t) / sizeof(int16_t);
+        int column = 0;
+        for (; column + kCellsPerWord <= kMapColumns; column += kCellsPerWord) {
+            uint64_t now_word = 0;
+            uint64_t before_word = 0;
+            std::memcpy(&now_word, now + column, sizeof now_word);
+            std::memcpy(&before_word, before + column, sizeof before_word);
+            if (now_word == before_word) continue;
+            for (int k = column; k < column + kCellsPerWord; ++k) take_cell(k);
         }
+        for (; column < kMapColumns; ++column) take_cell(column);
     }
 }
 
