@@ -39,7 +39,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
     Unit& u = s.unit(slot);
     if (u.unit_dead == 0) {
         bool first_frame = u.anim_frame == 1;
-        u.anim_frame = first_frame ? 0 : 1;
+        u.anim_frame = next_walking_frame(u.anim_frame);
         if (u.heading >= kNorth && u.heading <= kWest) {
             paint_sprite(b, facing(first_frame ? Sprite::MekN : Sprite::MekN2, u.heading), u.pos_x, u.pos_y);
         }

@@ -105,6 +105,10 @@ struct UnitVitals {
     int16_t anim_frame = 0;
 };
 
+// The walking frame a living unit shows after its turn, from the one it showed before: 0 and 1 take
+// turns. A replay expects it of every living unit every pass.
+constexpr int16_t next_walking_frame(int16_t frame) { return frame == 1 ? 0 : 1; }
+
 struct Unit : UnitVitals {
     std::string unit_ai_file;  // "" = slot not in use
     int16_t bumped = 0;

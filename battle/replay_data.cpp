@@ -38,9 +38,14 @@ std::span<const ReplayUnitChange> Replay::unit_changes_of(std::size_t index) con
     return part(unit_changes, begin, end_of(pass_starts, index, &ReplayPassStart::unit_changes, unit_changes.size()));
 }
 
-ReplayUnitRows Replay::units_at(std::size_t index) const {
+ReplayUnitRows Replay::units_before_start() const {
     ReplayUnitRows rows;
     rows.count = std::min(units.size(), kMaxReplayUnits);
+    return rows;
+}
+
+ReplayUnitRows Replay::units_at(std::size_t index) const {
+    ReplayUnitRows rows = units_before_start();
     // From the nearest keyframe at or before the pass (a pass still being recorded may have none
     // of its own), then pass by pass.
     if (index >= pass_starts.size()) return rows;
@@ -68,8 +73,7 @@ void Replay::add_effect(ReplayEffectKind kind, int16_t unit, std::span<const Rep
 }
 
 void Replay::add_pass(const ReplayPass& whole) {
-    const ReplayUnitRows before = pass_starts.empty() ? ReplayUnitRows{{}, std::min(units.size(), kMaxReplayUnits)}
-                                                      : units_at(pass_starts.size() - 1);
+    const ReplayUnitRows before = pass_starts.empty() ? units_before_start() : units_at(pass_starts.size() - 1);
     begin_pass(whole.pass);
     // Units beyond the replay's list, or missing, would shift every later keyframe.
     ReplayUnitRows now = before;

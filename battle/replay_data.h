@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/battle_state.h"
+
 namespace cybrawl {
 
 // Bumped whenever the layout of a replay file changes (docs/replay-format.md).
@@ -49,7 +51,7 @@ struct ReplayUnitPass {
 // The row a unit is expected to have a pass after `row`: a living unit's walking frame turns over,
 // as it does at the end of each of its turns, and nothing else changes.
 constexpr ReplayUnitPass expected_after_pass(ReplayUnitPass row) {
-    if (row.alive) row.anim_frame = static_cast<int16_t>(row.anim_frame == 1 ? 0 : 1);
+    if (row.alive) row.anim_frame = next_walking_frame(row.anim_frame);
     return row;
 }
 
@@ -65,7 +67,7 @@ struct ReplayUnitChange {
 };
 
 constexpr std::size_t kUnitKeyframeSpacing = 64;
-constexpr std::size_t kMaxReplayUnits = 10;
+constexpr std::size_t kMaxReplayUnits = kMaxUnits;
 
 // The rows of a replay's units at one pass, in the order of Replay::units, held by value.
 struct ReplayUnitRows {
@@ -227,10 +229,11 @@ struct Replay {
     std::size_t pass_count() const { return pass_starts.size(); }
     bool empty() const { return pass_starts.empty(); }
     ReplayPassView pass(std::size_t index) const;
-    // Every unit's row at the end of pass `index`.
+    // Every unit's row at the end of pass `index`, and before pass 0 (all ReplayUnitPass{}).
     ReplayUnitRows units_at(std::size_t index) const;
+    ReplayUnitRows units_before_start() const;
     // The rows of pass `index` that are not the expected ones; ReplayUnitRows::step with them, pass
-    // after pass from the rows before pass 0 (all ReplayUnitPass{}), gives every pass's rows.
+    // after pass from units_before_start(), gives every pass's rows.
     std::span<const ReplayUnitChange> unit_changes_of(std::size_t index) const;
     long long last_pass() const { return pass_starts.empty() ? 0 : pass_starts.back().pass; }
 

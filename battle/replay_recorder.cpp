@@ -1,5 +1,6 @@
 #include "battle/replay_recorder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include "battle/headless_battle.h"
 
 namespace cybrawl {
-
-static_assert(kMaxReplayUnits == kMaxUnits);
 
 namespace {
 
@@ -101,7 +100,6 @@ Replay ReplayRecorder::take() {
     if (!started_) replay_.clear_passes();
     Replay replay = std::move(replay_);
     replay_ = Replay{};
-    picture_of_sprite_.fill(-1);
     plain_picture_of_sprite_.fill(-1);
     effect_picture_of_sprite_.fill(-1);
     started_ = false;
@@ -119,11 +117,16 @@ int16_t rounded(double value) {
 // A cell's side in pixels; a battle not yet scaled counts one.
 double cell_size(int16_t side) { return side > 0 ? side : 1; }
 
+// The cell of a point for cells of w x h, worked out: for points the axes do not cover.
+ReplayCell cell_at_scale(double x, double y, int16_t w, int16_t h) {
+    return {rounded(x / cell_size(w)), rounded(y / cell_size(h))};
+}
+
 }  // namespace
 
 ReplayCell ReplayRecorder::cell_off_the_map(int x, int y) {
-    if (!keep_scale_current()) return cell_at(x, y);
-    return pixel_cell(x, y);
+    keep_scale_current();
+    return cell_at_known_scale(x, y);
 }
 
 // True when the axes had to be set again for the battle's cell size.
@@ -137,14 +140,8 @@ bool ReplayRecorder::keep_scale_current() {
     return true;
 }
 
-ReplayCell ReplayRecorder::cell_at(double x, double y) const {
-    const BattleState& s = battle_->state;
-    return {rounded(x / cell_size(s.cell_w)), rounded(y / cell_size(s.cell_h))};
-}
-
 int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
     const auto number = static_cast<int16_t>(replay_.pictures.size());
-    picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
     if (kSpriteMeanings[static_cast<std::size_t>(sprite)] == kNoMeaning)
         plain_picture_of_sprite_[static_cast<std::size_t>(sprite)] = number;
     else
@@ -198,7 +195,8 @@ void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
     // The map and units drawn before the start belong to pass 0.
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     const ReplayCell cell = pixel_cell(x, y);
-    int16_t picture = picture_of_sprite_[static_cast<std::size_t>(sprite)];
+    const auto k = static_cast<std::size_t>(sprite);
+    int16_t picture = std::max(plain_picture_of_sprite_[k], effect_picture_of_sprite_[k]);
     if (picture < 0) picture = new_picture_number(sprite);
     replay_.draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row});
     const int8_t meaning = kSpriteMeanings[static_cast<std::size_t>(sprite)];
@@ -207,7 +205,8 @@ void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
 
 void ReplayRecorder::square_drawn(double x, double y, double w, double h) {
     // The square sits in the middle third of its cell, one side from the cell's corner.
-    const ReplayCell cell = cell_at(x - w, y - h);
+    const BattleState& s = battle_->state;
+    const ReplayCell cell = cell_at_scale(x - w, y - h, s.cell_w, s.cell_h);
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
     replay_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row});
 }
@@ -272,7 +271,7 @@ ReplayUnitPass row_of(const UnitVitals& u, ReplayCell cell) {
 
 ReplayCell ReplayRecorder::cell_at_known_scale(int x, int y) const {
     if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
-    return {rounded(x / cell_size(cells_of_w_)), rounded(y / cell_size(cells_of_h_))};
+    return cell_at_scale(x, y, cells_of_w_, cells_of_h_);
 }
 
 ReplayUnitPass ReplayRecorder::row_at_known_scale(const UnitVitals& u) const {
@@ -291,7 +290,7 @@ void ReplayRecorder::take_unit_states() {
         // What the unit's vitals are expected to be now (expected_after_pass): most passes they
         // are, for a unit that only took a step of its walk and for a dead one.
         UnitVitals& expected = last_vitals_[i];
-        if (expected.unit_dead == 0) expected.anim_frame = static_cast<int16_t>(expected.anim_frame == 1 ? 0 : 1);
+        if (expected.unit_dead == 0) expected.anim_frame = next_walking_frame(expected.anim_frame);
         if (vitals_differ(now, expected)) vitals_changed(i, expected, now);
     }
     if (replay_.keyframe_due()) add_keyframe();
@@ -304,8 +303,7 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     std::array<ReplayUnitPass, kMaxUnits> expected{};
     for (std::size_t i = 0; i < count && !first_pass; ++i) {
         const UnitVitals& v = last_vitals_[i];
-        const ReplayCell cell{rounded(v.pos_x / cell_size(rows_w_)), rounded(v.pos_y / cell_size(rows_h_))};
-        expected[i] = expected_after_pass(row_of(v, cell));
+        expected[i] = expected_after_pass(row_of(v, cell_at_scale(v.pos_x, v.pos_y, rows_w_, rows_h_)));
     }
     keep_scale_current();
     rows_w_ = cells_of_w_;

@@ -64,7 +64,6 @@ private:
     }
     ReplayCell cell_off_the_map(int x, int y);
     bool keep_scale_current();
-    ReplayCell cell_at(double x, double y) const;
     void take_texts(const Battle& b);
     void take_unit_states();
     void take_every_unit_state(bool first_pass);
@@ -85,17 +84,15 @@ private:
     // Written in place as the battle plays; after the start its last pass is the open one, the pass
     // being played, until battle_finished closes it.
     Replay replay_;
-    // Each sprite's number among the replay's pictures; -1 until it is first painted.
+    // Each sprite's number among the replay's pictures, -1 until it is first painted: in one table
+    // for the sprites that tell nothing more of the pass (no ReplayEffectKind), which the short
+    // path of a paint asks alone, and in the other for the rest, which painted_an_effect asks.
     static constexpr std::array<int16_t, kSpriteCount> kNoNumbers = [] {
         std::array<int16_t, kSpriteCount> numbers{};
         numbers.fill(-1);
         return numbers;
     }();
-    std::array<int16_t, kSpriteCount> picture_of_sprite_ = kNoNumbers;
-    // The same for the sprites that tell nothing more of the pass (no ReplayEffectKind), -1 for
-    // the others: the short path of a paint asks this one alone.
     std::array<int16_t, kSpriteCount> plain_picture_of_sprite_ = kNoNumbers;
-    // And for the others, which paint_an_effect asks.
     std::array<int16_t, kSpriteCount> effect_picture_of_sprite_ = kNoNumbers;
     // The cells of pixels along a row and down a column, for cells of cells_of_w_ x cells_of_h_
     // (the battle's cell size when last seen; -1 = not yet seen, and the axes cover no pixel).

@@ -55,8 +55,7 @@ struct Track {
 
 json tracks_of(const Replay& replay) {
     // One walk through the passes, rows kept up to date by each pass's changes.
-    ReplayUnitRows rows;
-    rows.count = replay.units.size();
+    ReplayUnitRows rows = replay.units_before_start();
     std::vector<std::array<Track, kTrackFields.size()>> tracks(rows.size());
     for (std::size_t index = 0; index < replay.pass_count(); ++index) {
         rows.step(replay.unit_changes_of(index));

@@ -125,10 +125,9 @@ void write_units(ReplayWriter& out, std::span<const ReplayUnitPass> units, std::
     }
 }
 
-// The pass's unexpected rows go to the replay; `last` holds every unit's row after the pass.
-void read_units(ReplayReader& in, Replay& r, std::vector<ReplayUnitPass>& last) {
+// Every unit's row after the pass, from the row before it and the pass's changes of it.
+void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& last) {
     for (std::size_t i = 0; i < last.size(); ++i) {
-        const ReplayUnitPass expected = expected_after_pass(last[i]);
         auto fields = fields_of(last[i]);
         const uint64_t mask = in.varint();
         if (mask >> kUnitFields) throw ReplayDamage("a unit's change mask is unknown");
@@ -140,9 +139,7 @@ void read_units(ReplayReader& in, Replay& r, std::vector<ReplayUnitPass>& last) 
                 throw ReplayDamage("a unit's value is out of range");
         }
         last[i] = unit_of(fields);
-        if (last[i] != expected) r.unit_changes.push_back({last[i], static_cast<int16_t>(i)});
     }
-    if (r.keyframe_due()) r.unit_keyframes.insert(r.unit_keyframes.end(), last.begin(), last.end());
 }
 
 void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws) {
@@ -205,8 +202,7 @@ std::string replay_body(const Replay& r) {
     write_header_fields(out, r);
     out.varint(r.pass_count());
     std::vector<ReplayUnitPass> last(r.units.size());
-    ReplayUnitRows rows;  // as the passes leave them
-    rows.count = r.units.size();
+    ReplayUnitRows rows = r.units_before_start();  // as the passes leave them
     long long last_pass = 0;
     for (std::size_t k = 0; k < r.pass_count(); ++k) {
         const ReplayPassView p = r.pass(k);
@@ -237,12 +233,15 @@ Replay parse_replay_body(std::string_view body) {
     r.pass_starts.reserve(passes);
     r.unit_changes.reserve(passes);
     std::vector<ReplayUnitPass> last(r.units.size());
+    std::vector<ReplayUnitPass> before;
     long long last_pass = 0;
     for (std::size_t k = 0; k < passes; ++k) {
         const uint64_t step = in.varint();
         if (step > 1'000'000'000) throw ReplayDamage("a pass number is out of range");
         r.begin_pass(last_pass += static_cast<long long>(step));
-        read_units(in, r, last);
+        before = last;
+        read_units(in, last);
+        r.add_unit_rows(last, before);
         read_draws(in, r.draws, r.pictures.size());
         read_effects(in, r);
         const std::size_t cells = in.count(3, "changed cells");
