@@ -223,32 +223,20 @@ void ReplayRecorder::paused(Pause kind) {
 
 namespace {
 
-// Whether two blocks of plain numbers differ: words at `offsets`, overlapping where the block is no
-// whole number of words, compared at once.
-template <typename T, std::size_t N>
-bool words_differ(const T& a, const T& b, const std::size_t (&offsets)[N]) {
-    static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>);
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    uint64_t difference = 0;
-    for (const std::size_t offset : offsets) {
-        uint64_t p = 0;
-        uint64_t q = 0;
-        std::memcpy(&p, x + offset, sizeof p);
-        std::memcpy(&q, y + offset, sizeof q);
-        difference |= p ^ q;
-    }
-    return difference != 0;
-}
+// The back word of a unit's vitals: its score, then unit_dead, laying_mines and anim_frame.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(UnitVitals, score) == 14 && offsetof(UnitVitals, unit_dead) == 16 &&
+              offsetof(UnitVitals, laying_mines) == 18 && offsetof(UnitVitals, anim_frame) == 20);
+constexpr int kDeadShift = 16;
+constexpr int kMinesShift = 32;
+constexpr int kFrameShift = 48;
 
-bool vitals_differ(const UnitVitals& a, const UnitVitals& b) {
-    static_assert(sizeof(UnitVitals) == 22);
-    return words_differ(a, b, {0, 8, 14});
-}
-
-bool rows_differ(const ReplayUnitPass& a, const ReplayUnitPass& b) {
-    static_assert(sizeof(ReplayUnitPass) == 20);
-    return words_differ(a, b, {0, 8, 12});
+// The back word a pass later, as expected_after_pass has it: a living unit's walking frame turns over.
+uint64_t back_after_pass(uint64_t back) {
+    if (static_cast<uint16_t>(back >> kDeadShift) != 0) return back;
+    const auto frame = static_cast<int16_t>(back >> kFrameShift);
+    const auto next = static_cast<uint16_t>(next_walking_frame(frame));
+    return (back & ~(uint64_t{0xFFFF} << kFrameShift)) | uint64_t{next} << kFrameShift;
 }
 
 // A unit's row: its vitals with the cell it stands in. Heading to score lie alike in both, and are
@@ -269,6 +257,25 @@ ReplayUnitPass row_of(const UnitVitals& u, ReplayCell cell) {
 
 }  // namespace
 
+ReplayRecorder::VitalsWords ReplayRecorder::words_of(const UnitVitals& u) {
+    static_assert(sizeof(UnitVitals) == 22 && std::is_trivially_copyable_v<UnitVitals>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&u);
+    VitalsWords words;
+    std::memcpy(&words.front, bytes, sizeof words.front);
+    std::memcpy(&words.middle, bytes + 8, sizeof words.middle);
+    std::memcpy(&words.back, bytes + 14, sizeof words.back);
+    return words;
+}
+
+UnitVitals ReplayRecorder::vitals_of(const VitalsWords& words) {
+    UnitVitals u;
+    auto* bytes = reinterpret_cast<unsigned char*>(&u);
+    std::memcpy(bytes, &words.front, sizeof words.front);
+    std::memcpy(bytes + 8, &words.middle, sizeof words.middle);
+    std::memcpy(bytes + 14, &words.back, sizeof words.back);
+    return u;
+}
+
 ReplayCell ReplayRecorder::cell_at_known_scale(int x, int y) const {
     if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
     return cell_at_scale(x, y, cells_of_w_, cells_of_h_);
@@ -286,12 +293,13 @@ void ReplayRecorder::take_unit_states() {
     const std::size_t count = units_of_replay_.size();
     const Unit* const* units = units_of_replay_.data();
     for (std::size_t i = 0; i < count; ++i) {
-        const UnitVitals& now = *units[i];
+        const VitalsWords now = words_of(*units[i]);
         // What the unit's vitals are expected to be now (expected_after_pass): most passes they
         // are, for a unit that only took a step of its walk and for a dead one.
-        UnitVitals& expected = last_vitals_[i];
-        if (expected.unit_dead == 0) expected.anim_frame = next_walking_frame(expected.anim_frame);
-        if (vitals_differ(now, expected)) vitals_changed(i, expected, now);
+        VitalsWords& expected = last_vitals_[i];
+        expected.back = back_after_pass(expected.back);
+        if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back)) != 0)
+            vitals_changed(i, *units[i]);
     }
     if (replay_.keyframe_due()) add_keyframe();
 }
@@ -302,7 +310,7 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     const std::size_t count = units_of_replay_.size();
     std::array<ReplayUnitPass, kMaxUnits> expected{};
     for (std::size_t i = 0; i < count && !first_pass; ++i) {
-        const UnitVitals& v = last_vitals_[i];
+        const UnitVitals v = vitals_of(last_vitals_[i]);
         expected[i] = expected_after_pass(row_of(v, cell_at_scale(v.pos_x, v.pos_y, rows_w_, rows_h_)));
     }
     keep_scale_current();
@@ -311,25 +319,43 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     for (std::size_t i = 0; i < count; ++i) {
         const UnitVitals& now = *units_of_replay_[i];
         unit_taken(i, expected[i], row_at_known_scale(now));
-        last_vitals_[i] = now;
+        last_vitals_[i] = words_of(now);
     }
     if (replay_.keyframe_due()) add_keyframe();
 }
 
-void ReplayRecorder::vitals_changed(std::size_t i, UnitVitals& expected, const UnitVitals& now) {
-    unit_taken(i, row_at_known_scale(expected), row_at_known_scale(now));
-    expected = now;
+void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now) {
+    // Whether the rows differ, worked out on the words as row_of makes a row of them: the rows
+    // made in memory and read back across their fields would wait on each other.
+    const VitalsWords before = last_vitals_[i];
+    const VitalsWords after = words_of(now);
+    const ReplayCell cell_before = cell_at_known_scale(static_cast<int16_t>(before.front), static_cast<int16_t>(before.front >> 16));
+    const ReplayCell cell_after = cell_at_known_scale(now.pos_x, now.pos_y);
+    const auto field = [](uint64_t word, int shift) { return static_cast<uint16_t>(word >> shift); };
+    const bool was_alive = field(before.back, kDeadShift) == 0;
+    const bool is_alive = field(after.back, kDeadShift) == 0;
+    const bool row_differs = cell_before.column != cell_after.column || cell_before.row != cell_after.row ||
+                             (before.front >> 32) != (after.front >> 32) ||  // heading, damage
+                             before.middle != after.middle ||                // fuel, ammo, shield_up, score
+                             was_alive != is_alive ||
+                             (field(before.back, kMinesShift) != 0) != (field(after.back, kMinesShift) != 0) ||
+                             field(before.back, kFrameShift) != field(after.back, kFrameShift);
+    last_vitals_[i] = after;
+    if (!row_differs) return;
+    if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
+    replay_.unit_changes.push_back({row_of(now, cell_after), static_cast<int16_t>(i)});
 }
 
 void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row) {
-    if (!rows_differ(row, expected)) return;
+    // Field by field: the rows were just made, and words read across their fields would wait.
+    if (row == expected) return;
     if (expected.alive && !row.alive) died_this_pass_ |= 1u << i;
     replay_.unit_changes.push_back({row, static_cast<int16_t>(i)});
 }
 
 void ReplayRecorder::add_keyframe() {
     for (std::size_t i = 0; i < units_of_replay_.size(); ++i)
-        replay_.unit_keyframes.push_back(row_at_known_scale(last_vitals_[i]));
+        replay_.unit_keyframes.push_back(row_at_known_scale(vitals_of(last_vitals_[i])));
 }
 
 void ReplayRecorder::take_texts(const Battle& b) {
@@ -392,7 +418,8 @@ void ReplayRecorder::pass_played(const Battle& b) {
 
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
-        const ReplayCell cell = cell_at_known_scale(last_vitals_[i].pos_x, last_vitals_[i].pos_y);
+        const UnitVitals v = vitals_of(last_vitals_[i]);
+        const ReplayCell cell = cell_at_known_scale(v.pos_x, v.pos_y);
         replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
                            std::span<const ReplayCell>(&cell, 1));
     }

@@ -67,9 +67,10 @@ private:
     void take_texts(const Battle& b);
     void take_unit_states();
     void take_every_unit_state(bool first_pass);
-    // Unit i's vitals are not the `expected` ones: its row is noted where it is not the expected
-    // row, and `expected` becomes `now`. Out of line: most passes most units' are as expected.
-    [[gnu::noinline]] void vitals_changed(std::size_t i, UnitVitals& expected, const UnitVitals& now);
+    // Unit i's vitals are not the ones expected of it: its row is noted where it is not the
+    // expected row, and `now` is what is expected next. Out of line: most passes most units' are
+    // as expected.
+    [[gnu::noinline]] void vitals_changed(std::size_t i, const UnitVitals& now);
     void unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row);
     void add_keyframe();
     // A pixel's cell, and a unit's row, at the scale of the axes (the battle's when last seen).
@@ -101,7 +102,17 @@ private:
     PixelAxis across_;
     PixelAxis down_;
     std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
-    std::array<UnitVitals, kMaxUnits> last_vitals_{};  // their vitals at the end of the last pass taken
+    // A unit's vitals as three words, bytes 0..7, 8..15 and 14..21, compared at once. The recorder
+    // keeps its copy in whole words: a word read just after parts of it were written waits for
+    // them to land, and the poll would wait on every living unit every pass.
+    struct VitalsWords {
+        uint64_t front = 0;
+        uint64_t middle = 0;
+        uint64_t back = 0;  // score, unit_dead, laying_mines, anim_frame
+    };
+    static VitalsWords words_of(const UnitVitals& u);
+    static UnitVitals vitals_of(const VitalsWords& words);
+    std::array<VitalsWords, kMaxUnits> last_vitals_{};  // their vitals at the end of the last pass taken
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
     uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
