@@ -239,19 +239,24 @@ uint64_t back_after_pass(uint64_t back) {
     return (back & ~(uint64_t{0xFFFF} << kFrameShift)) | uint64_t{next} << kFrameShift;
 }
 
-// A unit's row: its vitals with the cell it stands in. Heading to score lie alike in both, and are
-// copied as a block.
-ReplayUnitPass row_of(const UnitVitals& u, ReplayCell cell) {
+// A unit's row: its vitals with the cell it stands in, written where it is kept (a row made aside
+// and copied would be read back as words just after its fields were written). Heading to score lie
+// alike in both, and are copied as a block.
+void write_row(ReplayUnitPass& row, const UnitVitals& u, ReplayCell cell) {
     constexpr std::size_t kFrom = offsetof(UnitVitals, heading);
     constexpr std::size_t kTo = offsetof(UnitVitals, score) + sizeof(int16_t);
     static_assert(offsetof(ReplayUnitPass, heading) == kFrom && offsetof(ReplayUnitPass, score) + sizeof(int16_t) == kTo);
-    ReplayUnitPass row;
     row.column = cell.column;
     row.row = cell.row;
     std::memcpy(reinterpret_cast<unsigned char*>(&row) + kFrom, reinterpret_cast<const unsigned char*>(&u) + kFrom, kTo - kFrom);
     row.alive = u.unit_dead == 0;
     row.laying_mines = u.laying_mines != 0;
     row.anim_frame = u.anim_frame;
+}
+
+ReplayUnitPass row_of(const UnitVitals& u, ReplayCell cell) {
+    ReplayUnitPass row;
+    write_row(row, u, cell);
     return row;
 }
 
@@ -343,7 +348,9 @@ void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now) {
     last_vitals_[i] = after;
     if (!row_differs) return;
     if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
-    replay_.unit_changes.push_back({row_of(now, cell_after), static_cast<int16_t>(i)});
+    ReplayUnitChange& change = replay_.unit_changes.emplace_back();
+    write_row(change.row, now, cell_after);
+    change.unit = static_cast<int16_t>(i);
 }
 
 void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row) {
@@ -353,9 +360,10 @@ void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, c
     replay_.unit_changes.push_back({row, static_cast<int16_t>(i)});
 }
 
+// Called once the units were taken, when the vitals kept are the units' own.
 void ReplayRecorder::add_keyframe() {
-    for (std::size_t i = 0; i < units_of_replay_.size(); ++i)
-        replay_.unit_keyframes.push_back(row_at_known_scale(vitals_of(last_vitals_[i])));
+    for (const Unit* u : units_of_replay_)
+        write_row(replay_.unit_keyframes.emplace_back(), *u, cell_at_known_scale(u->pos_x, u->pos_y));
 }
 
 void ReplayRecorder::take_texts(const Battle& b) {
