@@ -297,26 +297,35 @@ void ReplayRecorder::take_unit_states() {
         return take_every_unit_state(false);
     const std::size_t count = units_of_replay_.size();
     const Unit* const* units = units_of_replay_.data();
+    const unsigned parity = poll_parity_;
+    poll_parity_ ^= 1;
     for (std::size_t i = 0; i < count; ++i) {
+        // Most passes a unit's vitals are as expected: it only took a step of its walk, or lies dead.
         const VitalsWords now = words_of(*units[i]);
-        // What the unit's vitals are expected to be now (expected_after_pass): most passes they
-        // are, for a unit that only took a step of its walk and for a dead one.
-        VitalsWords& expected = last_vitals_[i];
-        expected.back = back_after_pass(expected.back);
-        if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back)) != 0)
-            vitals_changed(i, *units[i]);
+        const ExpectedVitals& expected = expected_[i];
+        if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back[parity])) != 0)
+            vitals_changed(i, *units[i], parity);
     }
     if (replay_.keyframe_due()) add_keyframe();
+}
+
+void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
+    const uint64_t next = back_after_pass(now.back);
+    expected_[i] = {now.front, now.middle, {}};
+    expected_[i].back[parity ^ 1] = next;
+    expected_[i].back[parity] = back_after_pass(next);
 }
 
 // The first pass, and any after the scale changed: every unit's row is made, at the new scale,
 // against the row expected at the old one.
 void ReplayRecorder::take_every_unit_state(bool first_pass) {
     const std::size_t count = units_of_replay_.size();
+    const unsigned parity = poll_parity_;
+    poll_parity_ ^= 1;
     std::array<ReplayUnitPass, kMaxUnits> expected{};
     for (std::size_t i = 0; i < count && !first_pass; ++i) {
-        const UnitVitals v = vitals_of(last_vitals_[i]);
-        expected[i] = expected_after_pass(row_of(v, cell_at_scale(v.pos_x, v.pos_y, rows_w_, rows_h_)));
+        const UnitVitals v = vitals_of(expected_at(i, parity));
+        expected[i] = row_of(v, cell_at_scale(v.pos_x, v.pos_y, rows_w_, rows_h_));
     }
     keep_scale_current();
     rows_w_ = cells_of_w_;
@@ -324,15 +333,15 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     for (std::size_t i = 0; i < count; ++i) {
         const UnitVitals& now = *units_of_replay_[i];
         unit_taken(i, expected[i], row_at_known_scale(now));
-        last_vitals_[i] = words_of(now);
+        expect_after(i, words_of(now), parity);
     }
     if (replay_.keyframe_due()) add_keyframe();
 }
 
-void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now) {
+void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now, unsigned parity) {
     // Whether the rows differ, worked out on the words as row_of makes a row of them: the rows
     // made in memory and read back across their fields would wait on each other.
-    const VitalsWords before = last_vitals_[i];
+    const VitalsWords before = expected_at(i, parity);
     const VitalsWords after = words_of(now);
     const ReplayCell cell_before = cell_at_known_scale(static_cast<int16_t>(before.front), static_cast<int16_t>(before.front >> 16));
     const ReplayCell cell_after = cell_at_known_scale(now.pos_x, now.pos_y);
@@ -345,7 +354,7 @@ void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now) {
                              was_alive != is_alive ||
                              (field(before.back, kMinesShift) != 0) != (field(after.back, kMinesShift) != 0) ||
                              field(before.back, kFrameShift) != field(after.back, kFrameShift);
-    last_vitals_[i] = after;
+    expect_after(i, after, parity);
     if (!row_differs) return;
     if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
     ReplayUnitChange& change = replay_.unit_changes.emplace_back();
@@ -426,8 +435,8 @@ void ReplayRecorder::pass_played(const Battle& b) {
 
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
-        const UnitVitals v = vitals_of(last_vitals_[i]);
-        const ReplayCell cell = cell_at_known_scale(v.pos_x, v.pos_y);
+        const UnitVitals& u = *units_of_replay_[i];
+        const ReplayCell cell = cell_at_known_scale(u.pos_x, u.pos_y);
         replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
                            std::span<const ReplayCell>(&cell, 1));
     }

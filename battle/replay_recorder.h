@@ -67,10 +67,10 @@ private:
     void take_texts(const Battle& b);
     void take_unit_states();
     void take_every_unit_state(bool first_pass);
-    // Unit i's vitals are not the ones expected of it: its row is noted where it is not the
-    // expected row, and `now` is what is expected next. Out of line: most passes most units' are
-    // as expected.
-    [[gnu::noinline]] void vitals_changed(std::size_t i, const UnitVitals& now);
+    // Unit i's vitals at the poll of `parity` are not the ones expected of it: its row is noted
+    // where it is not the expected row, and what is expected next is made from `now`. Out of
+    // line: most passes most units' are as expected.
+    [[gnu::noinline]] void vitals_changed(std::size_t i, const UnitVitals& now, unsigned parity);
     void unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row);
     void add_keyframe();
     // A pixel's cell, and a unit's row, at the scale of the axes (the battle's when last seen).
@@ -112,7 +112,22 @@ private:
     };
     static VitalsWords words_of(const UnitVitals& u);
     static UnitVitals vitals_of(const VitalsWords& words);
-    std::array<VitalsWords, kMaxUnits> last_vitals_{};  // their vitals at the end of the last pass taken
+    // The vitals each unit is expected to show at the polls to come (expected_after_pass of the
+    // last ones seen). Only the back word's walking frame moves, and after a living unit's first
+    // step it takes turns between two values: both are kept, so the poll only reads, back[k] at
+    // the polls of parity k.
+    struct ExpectedVitals {
+        uint64_t front = 0;
+        uint64_t middle = 0;
+        std::array<uint64_t, 2> back{};
+    };
+    // Unit i showed `now` at the poll of `parity`: what it is expected to show at the next ones.
+    void expect_after(std::size_t i, const VitalsWords& now, unsigned parity);
+    VitalsWords expected_at(std::size_t i, unsigned parity) const {
+        return {expected_[i].front, expected_[i].middle, expected_[i].back[parity]};
+    }
+    std::array<ExpectedVitals, kMaxUnits> expected_{};
+    unsigned poll_parity_ = 0;  // of the next poll
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
     uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
