@@ -281,8 +281,7 @@ UnitVitals ReplayRecorder::vitals_of(const VitalsWords& words) {
     return u;
 }
 
-ReplayCell ReplayRecorder::cell_at_known_scale(int x, int y) const {
-    if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
+ReplayCell ReplayRecorder::cell_beyond_the_axes(int x, int y) const {
     return cell_at_scale(x, y, cells_of_w_, cells_of_h_);
 }
 
@@ -343,18 +342,22 @@ void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now, unsign
     // made in memory and read back across their fields would wait on each other.
     const VitalsWords before = expected_at(i, parity);
     const VitalsWords after = words_of(now);
-    const ReplayCell cell_before = cell_at_known_scale(static_cast<int16_t>(before.front), static_cast<int16_t>(before.front >> 16));
-    const ReplayCell cell_after = cell_at_known_scale(now.pos_x, now.pos_y);
+    expect_after(i, after, parity);
     const auto field = [](uint64_t word, int shift) { return static_cast<uint16_t>(word >> shift); };
     const bool was_alive = field(before.back, kDeadShift) == 0;
     const bool is_alive = field(after.back, kDeadShift) == 0;
-    const bool row_differs = cell_before.column != cell_after.column || cell_before.row != cell_after.row ||
-                             (before.front >> 32) != (after.front >> 32) ||  // heading, damage
+    const ReplayCell cell_after = cell_at_known_scale(now.pos_x, now.pos_y);
+    const auto moved_to_another_cell = [&] {
+        const ReplayCell cell_before = cell_at_known_scale(static_cast<int16_t>(before.front), static_cast<int16_t>(before.front >> 16));
+        return cell_before.column != cell_after.column || cell_before.row != cell_after.row;
+    };
+    constexpr uint64_t kPosition = 0xFFFFFFFF;  // pos_x and pos_y, the front word's first half
+    const bool row_differs = (before.front >> 32) != (after.front >> 32) ||  // heading, damage
                              before.middle != after.middle ||                // fuel, ammo, shield_up, score
                              was_alive != is_alive ||
                              (field(before.back, kMinesShift) != 0) != (field(after.back, kMinesShift) != 0) ||
-                             field(before.back, kFrameShift) != field(after.back, kFrameShift);
-    expect_after(i, after, parity);
+                             field(before.back, kFrameShift) != field(after.back, kFrameShift) ||
+                             (((before.front ^ after.front) & kPosition) != 0 && moved_to_another_cell());
     if (!row_differs) return;
     if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
     ReplayUnitChange& change = replay_.unit_changes.emplace_back();

@@ -74,7 +74,12 @@ private:
     void unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row);
     void add_keyframe();
     // A pixel's cell, and a unit's row, at the scale of the axes (the battle's when last seen).
-    ReplayCell cell_at_known_scale(int x, int y) const;
+    // Inline: a changed unit asks for one or two.
+    ReplayCell cell_at_known_scale(int x, int y) const {
+        if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
+        return cell_beyond_the_axes(x, y);
+    }
+    ReplayCell cell_beyond_the_axes(int x, int y) const;
     ReplayUnitPass row_at_known_scale(const UnitVitals& u) const;
     void close_open_pass();
 
