@@ -5,7 +5,9 @@
 // program loops back to its top instead of running on through the empty lines to line 998 (which
 // costs a thousand skipped lines a turn and would slow the search tenfold); bit 7: the debug
 // display's password check on. Before the battle, the first lines of each program are fetched
-// both ways (from the memos and by the general steps), which must agree.
+// both ways (from the memos and by the general steps), which must agree. The battle is recorded:
+// every pass's rows in the replay must be the battle's units after that pass, and the replay must
+// write and read back the same.
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,8 +22,11 @@
 #include "ai/ai_file.h"
 #include "ai/program_check.h"
 #include "base/battle.h"
+#include "base/grid_access.h"
 #include "battle/battle_start.h"
+#include "battle/replay_recorder.h"
 #include "maps/map_file.h"
+#include "replay/replay_file.h"
 
 namespace {
 
@@ -56,6 +61,33 @@ void check_fetch_paths(std::string_view text) {
     if (!cybrawl::test_support::fetch_paths_differ_over(lines).empty()) std::abort();
 }
 
+// The battle list's units as they stand, told as a replay tells them.
+std::vector<cybrawl::ReplayUnitPass> units_now(const cybrawl::Battle& b) {
+    std::vector<cybrawl::ReplayUnitPass> units;
+    for (int slot = 1; slot <= b.state.battle_list_count; ++slot) {
+        const cybrawl::Unit& u = b.state.unit(slot);
+        const cybrawl::Cell cell = cybrawl::cell_of_unit(b.state, slot);
+        units.push_back({static_cast<int16_t>(cell.column), static_cast<int16_t>(cell.row), u.heading, u.damage, u.fuel,
+                         u.ammo, u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
+    }
+    return units;
+}
+
+void check_replay(const cybrawl::Replay& r, const std::vector<std::vector<cybrawl::ReplayUnitPass>>& units_by_pass) {
+    // A battle that never started keeps no passes.
+    if (r.pass_count() == 0 && units_by_pass.empty()) return;
+    if (r.pass_count() != units_by_pass.size() + 1) std::abort();
+    for (std::size_t index = 1; index < r.pass_count(); ++index) {
+        const cybrawl::ReplayUnitRows rows = r.units_at(index);
+        const std::vector<cybrawl::ReplayUnitPass>& expected = units_by_pass[index - 1];
+        if (rows.size() != expected.size()) std::abort();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!(rows[i] == expected[i])) std::abort();
+    }
+    const cybrawl::ReplayReadResult read = cybrawl::decode_replay(cybrawl::encode_replay(r), "fuzz.replay");
+    if (!read.ok() || !(read.replay == r)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int units = 2 + (control & 3);
     for (int k = 0; k < units; ++k) b.battle_list[k] = k % 2 == 0 ? "a.ai" : "b.ai";
     b.state.battle_list_count = static_cast<int16_t>(units);
-    cybrawl::start_battle(b);
+    cybrawl::ReplayRecorder recorder(b, 0);
+    cybrawl::attach_recorder(b, recorder);
+    std::vector<std::vector<cybrawl::ReplayUnitPass>> units_by_pass;
+    cybrawl::BattleRun run(b);
+    while (!cybrawl::run_over(run))
+        if (cybrawl::step_battle(run) == cybrawl::BattleStep::Pass) units_by_pass.push_back(units_now(b));
+    cybrawl::detach_recorder(b);
+    check_replay(recorder.take(), units_by_pass);
     return 0;
 }
