@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "../support/fetch_paths.h"
+#include "../support/units_as_rows.h"
 #include "ai/ai_file.h"
 #include "ai/program_check.h"
 #include "base/battle.h"
-#include "base/grid_access.h"
 #include "battle/battle_start.h"
 #include "battle/replay_recorder.h"
 #include "maps/map_file.h"
@@ -59,18 +59,6 @@ void check_fetch_paths(std::string_view text) {
     std::vector<std::string> lines = cybrawl::program_text_lines(text);
     if (lines.size() > kLinesFetchedBothWays) lines.resize(kLinesFetchedBothWays);
     if (!cybrawl::test_support::fetch_paths_differ_over(lines).empty()) std::abort();
-}
-
-// The battle list's units as they stand, told as a replay tells them.
-std::vector<cybrawl::ReplayUnitPass> units_now(const cybrawl::Battle& b) {
-    std::vector<cybrawl::ReplayUnitPass> units;
-    for (int slot = 1; slot <= b.state.battle_list_count; ++slot) {
-        const cybrawl::Unit& u = b.state.unit(slot);
-        const cybrawl::Cell cell = cybrawl::cell_of_unit(b.state, slot);
-        units.push_back({static_cast<int16_t>(cell.column), static_cast<int16_t>(cell.row), u.heading, u.damage, u.fuel,
-                         u.ammo, u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
-    }
-    return units;
 }
 
 void check_replay(const cybrawl::Replay& r, const std::vector<std::vector<cybrawl::ReplayUnitPass>>& units_by_pass) {
@@ -125,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<cybrawl::ReplayUnitPass>> units_by_pass;
     cybrawl::BattleRun run(b);
     while (!cybrawl::run_over(run))
-        if (cybrawl::step_battle(run) == cybrawl::BattleStep::Pass) units_by_pass.push_back(units_now(b));
+        if (cybrawl::step_battle(run) == cybrawl::BattleStep::Pass) units_by_pass.push_back(cybrawl::testing::units_as_rows(b));
     cybrawl::detach_recorder(b);
     check_replay(recorder.take(), units_by_pass);
     return 0;

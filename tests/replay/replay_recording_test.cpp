@@ -15,6 +15,7 @@
 #include "battle/battle_start.h"
 #include "battle/replay_recorder.h"
 #include "replay/replay_file.h"
+#include "support/units_as_rows.h"
 
 namespace cybrawl {
 namespace {
@@ -50,18 +51,6 @@ struct Played {
     std::vector<std::vector<ReplayUnitPass>> units_by_pass;  // [pass - 1]: the battle's units after it
 };
 
-// The battle list's units as they stand, told as a replay tells them.
-std::vector<ReplayUnitPass> units_now(const Battle& b) {
-    std::vector<ReplayUnitPass> units;
-    for (int slot = 1; slot <= b.state.battle_list_count; ++slot) {
-        const Unit& u = b.state.unit(slot);
-        const Cell cell = cell_of_unit(b.state, slot);
-        units.push_back({static_cast<int16_t>(cell.column), static_cast<int16_t>(cell.row), u.heading, u.damage, u.fuel,
-                         u.ammo, u.shield_up, u.score, u.unit_dead == 0, u.laying_mines != 0, u.anim_frame});
-    }
-    return units;
-}
-
 // Plays the battle in steps, as the window does, with a recorder when `record` (recording into the
 // memory of `spent`).
 Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Replay spent = {}) {
@@ -81,7 +70,7 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Repla
     BattleRun run(b);
     while (!run_over(run)) {
         if (step_battle(run) != BattleStep::Pass) continue;
-        played.units_by_pass.push_back(units_now(b));
+        played.units_by_pass.push_back(testing::units_as_rows(b));
         if (b.pass_count == sample.rescale_after) set_picture_scale(b, 1000, 700);
         if (b.pass_count == sample.stop_after) stop_battle(b, StopReason::CancelBattle);
     }
