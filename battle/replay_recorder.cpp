@@ -124,8 +124,8 @@ ReplayCell cell_at_scale(double x, double y, int16_t w, int16_t h) {
 
 }  // namespace
 
-ReplayCell ReplayRecorder::cell_off_the_map(int x, int y) {
-    keep_scale_current();
+ReplayCell ReplayRecorder::pixel_cell(int x, int y) {
+    if (!across_.covers(x) || !down_.covers(y)) keep_scale_current();
     return cell_at_known_scale(x, y);
 }
 

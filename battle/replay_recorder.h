@@ -56,13 +56,9 @@ private:
     [[gnu::noinline]] void painted_the_long_way(Sprite sprite, int x, int y);
     // Inline: the short path of effect paints asks it, and it is short itself.
     [[gnu::always_inline]] inline void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
-    // The cell of a pixel: quickly for pixels of the map at the scale last seen, worked out for
-    // any other. Inline: every paint and every unit of every pass asks.
-    ReplayCell pixel_cell(int x, int y) {
-        if (across_.covers(x) && down_.covers(y)) return {across_.cell_of(x), down_.cell_of(y)};
-        return cell_off_the_map(x, y);
-    }
-    ReplayCell cell_off_the_map(int x, int y);
+    // The cell of a pixel a paint the long way names: at the scale last seen where the axes cover
+    // it, else at the battle's scale, seen anew.
+    ReplayCell pixel_cell(int x, int y);
     bool keep_scale_current();
     void take_texts(const Battle& b);
     void take_unit_states();
