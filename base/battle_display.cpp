@@ -13,6 +13,16 @@ constexpr int kWatchedSquareColour = 12;
 
 }  // namespace
 
+void flash_scanned_cells(Battle& b, Sprite flash, std::span<const PixelPoint> cells) {
+    // The port is told paint by paint; a replay keeps the flash in one go, a scan being the
+    // commonest line of a battle.
+    for (const PixelPoint& cell : cells) b.port->paint_sprite(sprite_name(flash), cell.x, cell.y);
+    refresh_battle_picture(b);
+    b.port->pause(Pause::ScanFlash);
+    for (const PixelPoint& cell : cells) b.port->paint_sprite(sprite_name(Sprite::Grass), cell.x, cell.y);
+    if (b.picture_log) b.picture_log->scan_flashed(flash, cells);
+}
+
 void set_picture_scale(Battle& b, double width, double height) {
     if (width > 0) {
         b.picture_width = width;

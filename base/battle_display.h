@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string_view>
 #include "base/battle.h"
 #include "base/sprites.h"
@@ -9,6 +10,8 @@ inline void paint_sprite(Battle& b, Sprite sprite, int x, int y) {
     b.port->paint_sprite(sprite_name(sprite), x, y);
     if (b.picture_log) b.picture_log->painted(sprite, x, y);
 }
+// A scan's flash on the cells at `cells` (pixels): `flash` on each, a moment's pause, grass again.
+void flash_scanned_cells(Battle& b, Sprite flash, std::span<const PixelPoint> cells);
 // Holds the picture for a moment so an effect shows (a scan flash, a blast).
 inline void pause_picture(Battle& b, Pause kind) {
     b.port->pause(kind);

@@ -3,6 +3,7 @@
 // pass it by, so a recorded battle pays for what it keeps and nothing more.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "base/battle_port.h"
@@ -10,9 +11,17 @@
 
 namespace cybrawl {
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
 class PictureLog {
 public:
     virtual void painted(Sprite sprite, int x, int y) = 0;  // at pixel (x, y)
+    // A scan's flash, told at once: `flash` painted at each pixel, the flash's pause, and grass
+    // painted at each again (what painted and paused would tell one by one).
+    virtual void scan_flashed(Sprite flash, std::span<const PixelPoint> cells) = 0;
     virtual void square_drawn(double x, double y, double w, double h) = 0;
     virtual void paused(Pause kind) = 0;
     virtual void background_set(std::string_view picture) = 0;

@@ -1,6 +1,9 @@
 #include "battle/replay_data.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "base/sprites.h"
 
 namespace cybrawl {
 
@@ -31,6 +34,26 @@ ReplayPassView Replay::pass(std::size_t index) const {
     view.trace = part(trace, start.trace, end_of(pass_starts, index, &ReplayPassStart::trace, trace.size()));
     view.effect_cells = effect_cells;
     return view;
+}
+
+void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std::vector<ReplayDraw>& out) {
+    const std::string_view grass = sprite_name(Sprite::Grass);
+    const auto grass_at = std::find(replay.pictures.begin(), replay.pictures.end(), grass);
+    const auto grass_picture = static_cast<int16_t>(grass_at - replay.pictures.begin());
+    const std::span<const ReplayCell> cells = pass.pass_effect_cells();
+    for (const ReplayDraw& draw : pass.draws) {
+        if (draw.kind != ReplayDrawKind::ScanFlash) {
+            out.push_back(draw);
+            continue;
+        }
+        if (draw.column < 0 || draw.row < 0 || static_cast<std::size_t>(draw.column) + static_cast<std::size_t>(draw.row) > cells.size() ||
+            grass_at == replay.pictures.end())
+            continue;
+        const std::span<const ReplayCell> lit = cells.subspan(static_cast<std::size_t>(draw.column), static_cast<std::size_t>(draw.row));
+        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, draw.picture, cell.column, cell.row});
+        out.push_back({ReplayDrawKind::ScanFlashPause, 0, 0, 0});
+        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, grass_picture, cell.column, cell.row});
+    }
 }
 
 std::span<const ReplayUnitChange> Replay::unit_changes_of(std::size_t index) const {

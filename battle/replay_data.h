@@ -16,7 +16,8 @@
 namespace cybrawl {
 
 // Bumped whenever the layout of a replay file changes (docs/replay-format.md).
-constexpr int kReplayFormatVersion = 1;
+// 2: a scan's flash may be kept as one draw (ReplayDrawKind::ScanFlash).
+constexpr int kReplayFormatVersion = 2;
 
 // One unit of the battle list, as it was when the battle started.
 struct ReplayUnit {
@@ -95,13 +96,17 @@ enum class ReplayDrawKind : uint8_t {
     WatchedSquare = 1,  // the watched unit's marker: the middle third of the cell
     ScanFlashPause = 2,
     BlastPause = 3,
+    // A scan's flash in one draw, as the scan's own effect cells tell where: `picture` on each of
+    // `row` cells of the pass's effect cells (all its effects' cells in order) from the `column`th,
+    // then a ScanFlashPause, then grass on the same cells. picture_draws gives it draw by draw.
+    ScanFlash = 4,
 };
 
 struct ReplayDraw {
     ReplayDrawKind kind = ReplayDrawKind::Sprite;
-    int16_t picture = 0;  // Sprite only
-    int16_t column = 0;   // Sprite and WatchedSquare
-    int16_t row = 0;
+    int16_t picture = 0;  // Sprite and ScanFlash
+    int16_t column = 0;   // Sprite and WatchedSquare; ScanFlash: its first cell
+    int16_t row = 0;      // ScanFlash: its number of cells
 
     bool operator==(const ReplayDraw&) const = default;
 };
@@ -167,6 +172,8 @@ struct ReplayPass {
     bool operator==(const ReplayPass&) const = default;
 };
 
+struct Replay;
+
 // One pass of a replay as views into the replay's lists: valid while the replay is not changed.
 // The units' rows are not among them: Replay::units_at gives those.
 struct ReplayPassView {
@@ -181,7 +188,18 @@ struct ReplayPassView {
     std::span<const ReplayCell> cells_of(const ReplayEffectEntry& effect) const {
         return effect_cells.subspan(effect.first_cell, effect.cell_count);
     }
+    // The cells of all the pass's effects, in order: where a ScanFlash draw finds its cells.
+    std::span<const ReplayCell> pass_effect_cells() const {
+        if (effects.empty()) return {};
+        const uint32_t first = effects.front().first_cell;
+        return effect_cells.subspan(first, effects.back().first_cell + effects.back().cell_count - first);
+    }
 };
+
+// The draws of `pass` one by one, as the battle asked its picture for them: a ScanFlash draw
+// comes out as its paints, its pause and the grass painted back (appended to `out`). A ScanFlash
+// whose cells are not the pass's, or in a replay without the grass picture, draws nothing.
+void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std::vector<ReplayDraw>& out);
 
 // Where a pass's part of each of the replay's lists begins; it ends where the next pass's begins.
 struct ReplayPassStart {

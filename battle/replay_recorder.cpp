@@ -203,6 +203,44 @@ void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
 
+// Most scans: pictures already numbered, cells on the map at the scale known, room in the lists.
+// They are kept as one draw naming the flash's cells among the pass's effect cells, which the
+// flash's effect holds anyway.
+void ReplayRecorder::scan_flashed(Sprite flash, std::span<const PixelPoint> cells) {
+    const std::size_t count = cells.size();
+    const int16_t picture = effect_picture_of_sprite_[static_cast<std::size_t>(flash)];
+    bool on_the_map = true;
+    for (const PixelPoint& cell : cells) on_the_map &= across_.covers(cell.x) & down_.covers(cell.y);
+    std::vector<ReplayDraw>& draws = replay_.draws;
+    std::vector<ReplayCell>& effect_cells = replay_.effect_cells;
+    std::vector<ReplayEffectEntry>& effects = replay_.effects;
+    const std::size_t at = effect_cells.size();
+    const std::size_t first = at - pass_first_cell_;
+    if (picture < 0 || !on_the_map || !started_ || plain_picture_of_sprite_[static_cast<std::size_t>(Sprite::Grass)] < 0 ||
+        count > kMaxScanCells || first > kMaxFirstCell || draws.size() == draws.capacity() ||
+        effect_cells.capacity() - at < kMaxScanCells || effects.size() == effects.capacity())
+        return scan_flashed_one_by_one(flash, cells);
+    draws.push_back({ReplayDrawKind::ScanFlash, picture, static_cast<int16_t>(first), static_cast<int16_t>(count)});
+    if (count == 0) return;
+    effect_cells.resize(at + count);
+    ReplayCell* lit = effect_cells.data() + at;
+    for (std::size_t k = 0; k < count; ++k) lit[k] = {across_.cell_of(cells[k].x), down_.cell_of(cells[k].y)};
+    // The flash joins the effect before it when that was the same unit's flash, as its paints would.
+    const int16_t current = battle_->state.current_unit;
+    const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
+    if (at > pass_first_cell_ && effects.back().kind == ReplayEffectKind::ScanFlash && effects.back().unit == unit) {
+        effects.back().cell_count += static_cast<uint32_t>(count);
+        return;
+    }
+    effects.push_back({ReplayEffectKind::ScanFlash, unit, static_cast<uint32_t>(at), static_cast<uint32_t>(count)});
+}
+
+void ReplayRecorder::scan_flashed_one_by_one(Sprite flash, std::span<const PixelPoint> cells) {
+    for (const PixelPoint& cell : cells) painted(flash, cell.x, cell.y);
+    paused(Pause::ScanFlash);
+    for (const PixelPoint& cell : cells) painted(Sprite::Grass, cell.x, cell.y);
+}
+
 void ReplayRecorder::square_drawn(double x, double y, double w, double h) {
     // The square sits in the middle third of its cell, one side from the cell's corner.
     const BattleState& s = battle_->state;
@@ -427,6 +465,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
     take_every_unit_state(true);
     take_texts(b);
     replay_.begin_pass(1);  // the open pass: what the battle draws next
+    pass_first_cell_ = replay_.effect_cells.size();
 }
 
 void ReplayRecorder::pass_played(const Battle& b) {
@@ -445,6 +484,7 @@ void ReplayRecorder::pass_played(const Battle& b) {
     }
     take_texts(b);
     replay_.begin_pass(b.pass_count + 1);
+    pass_first_cell_ = replay_.effect_cells.size();
 }
 
 // Only the rows the grid says changed, against their cells at the last pass: a cell written back

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,11 +44,17 @@ public:
 
     // PictureLog: the picture's draws, as the battle asked for them.
     void painted(Sprite sprite, int x, int y) override;
+    void scan_flashed(Sprite flash, std::span<const PixelPoint> cells) override;
     void square_drawn(double x, double y, double w, double h) override;
     void paused(Pause kind) override;
     void background_set(std::string_view picture) override;
 
 private:
+    // The most cells a scan flashes at once (all eight neighbours), and the last of a pass's
+    // effect cells a flash kept as one draw may start at (a draw's field holds it).
+    static constexpr std::size_t kMaxScanCells = 8;
+    static constexpr std::size_t kMaxFirstCell = INT16_MAX;
+    [[gnu::noinline]] void scan_flashed_one_by_one(Sprite flash, std::span<const PixelPoint> cells);
     void take_cell_changes(const BattleState& s);
     // The sprite's number among the replay's pictures, given on its first paint. Out of line: a
     // paint asks the table and comes here some thirty times a battle, so the paint stays lean.
@@ -129,6 +136,7 @@ private:
     }
     std::array<ExpectedVitals, kMaxUnits> expected_{};
     unsigned poll_parity_ = 0;  // of the next poll
+    std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
     uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken

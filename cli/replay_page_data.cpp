@@ -108,10 +108,12 @@ std::string token_of(const ReplayDraw& draw, std::size_t picture_count) {
 
 json draws_of(const Replay& replay) {
     json draws = json::array();
+    std::vector<ReplayDraw> one_by_one;
     for (std::size_t index = 0; index < replay.pass_count(); ++index) {
-        const ReplayPassView pass = replay.pass(index);
+        one_by_one.clear();
+        append_picture_draws(replay, replay.pass(index), one_by_one);
         std::string tokens;
-        for (const ReplayDraw& draw : pass.draws) tokens += token_of(draw, replay.pictures.size());
+        for (const ReplayDraw& draw : one_by_one) tokens += token_of(draw, replay.pictures.size());
         draws.push_back(std::move(tokens));
     }
     return draws;

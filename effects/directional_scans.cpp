@@ -20,12 +20,8 @@ int16_t code_at_distance(const BattleState& s, Step step, int distance) {
 // Only the first cell of a line of sight is ever flashed, and only when it is open ground.
 void flash_first_cell(Battle& b, int direction, Step step) {
     const Unit& u = b.state.current();
-    const int x = u.pos_x + step.columns * b.state.cell_w;
-    const int y = u.pos_y + step.rows * b.state.cell_h;
-    paint_sprite(b, facing(Sprite::ScanN, direction), x, y);
-    refresh_battle_picture(b);
-    pause_picture(b, Pause::ScanFlash);
-    paint_sprite(b, Sprite::Grass, x, y);
+    const PixelPoint cell{u.pos_x + step.columns * b.state.cell_w, u.pos_y + step.rows * b.state.cell_h};
+    flash_scanned_cells(b, facing(Sprite::ScanN, direction), std::span<const PixelPoint>(&cell, 1));
 }
 
 }  // namespace

@@ -31,15 +31,12 @@ void neighbour_scan(Battle& b, std::span<const Step> cells) {
     for (size_t i = 0; i < cells.size(); ++i)
         codes[i] = read_cell(s, cell_of_unit(s, s.current_unit, cells[i].columns, cells[i].rows));
 
-    auto paint_open_cells = [&](Sprite picture) {
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (codes[i] == kEmptyCell)
-                paint_sprite(b, picture, u.pos_x + cells[i].columns * s.cell_w, u.pos_y + cells[i].rows * s.cell_h);
-    };
-    paint_open_cells(Sprite::ScanX);
-    refresh_battle_picture(b);
-    pause_picture(b, Pause::ScanFlash);
-    paint_open_cells(Sprite::Grass);
+    std::array<PixelPoint, kNeighbourSteps.size()> open{};
+    size_t open_count = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (codes[i] == kEmptyCell)
+            open[open_count++] = {u.pos_x + cells[i].columns * s.cell_w, u.pos_y + cells[i].rows * s.cell_h};
+    flash_scanned_cells(b, Sprite::ScanX, std::span<const PixelPoint>(open.data(), open_count));
 
     // Four passes, each overwriting the last: a unit beats a mine, a mine a flag, a flag a barrier,
     // and among units the one examined last decides.

@@ -1,9 +1,11 @@
 #include "replay/replay_body.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "base/battle_state.h"
+#include "base/sprites.h"
 #include "replay/replay_bytes.h"
 
 namespace cybrawl {
@@ -146,19 +148,24 @@ void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws) {
     out.varint(draws.size());
     for (const ReplayDraw& d : draws) {
         out.u8(static_cast<uint8_t>(d.kind));
-        if (d.kind == ReplayDrawKind::Sprite) out.varint(static_cast<uint64_t>(d.picture));
+        if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::ScanFlash) out.varint(static_cast<uint64_t>(d.picture));
         if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare) write_cell(out, d.column, d.row);
+        if (d.kind == ReplayDrawKind::ScanFlash) {
+            out.varint(static_cast<uint64_t>(d.column));
+            out.varint(static_cast<uint64_t>(d.row));
+        }
     }
 }
 
-void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pictures) {
+void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pictures, int version) {
     const std::size_t count = in.count(1, "draws");
+    const auto last_kind = version >= 2 ? ReplayDrawKind::ScanFlash : ReplayDrawKind::BlastPause;
     for (std::size_t k = 0; k < count; ++k) {
         ReplayDraw& d = draws.emplace_back();
         const uint8_t kind = in.u8();
-        if (kind > static_cast<uint8_t>(ReplayDrawKind::BlastPause)) throw ReplayDamage("a draw's kind is unknown");
+        if (kind > static_cast<uint8_t>(last_kind)) throw ReplayDamage("a draw's kind is unknown");
         d.kind = static_cast<ReplayDrawKind>(kind);
-        if (d.kind == ReplayDrawKind::Sprite) {
+        if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::ScanFlash) {
             const uint64_t picture = in.varint();
             if (picture >= pictures) throw ReplayDamage("a draw names a picture that is not listed");
             d.picture = static_cast<int16_t>(picture);
@@ -168,6 +175,26 @@ void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pi
             d.column = cell.column;
             d.row = cell.row;
         }
+        if (d.kind == ReplayDrawKind::ScanFlash) {
+            const uint64_t first = in.varint();
+            const uint64_t count = in.varint();
+            if (first > kInt16High || count > kInt16High) throw ReplayDamage("a scan flash names cells its pass does not have");
+            d.column = static_cast<int16_t>(first);
+            d.row = static_cast<int16_t>(count);
+        }
+    }
+}
+
+// A scan flash draws cells of its pass's effects, and grass over them again.
+void check_scan_flashes(const Replay& r, std::size_t pass_index) {
+    const ReplayPassView pass = r.pass(pass_index);
+    const std::size_t cells = pass.pass_effect_cells().size();
+    for (const ReplayDraw& d : pass.draws) {
+        if (d.kind != ReplayDrawKind::ScanFlash) continue;
+        if (static_cast<std::size_t>(d.column) + static_cast<std::size_t>(d.row) > cells)
+            throw ReplayDamage("a scan flash names cells its pass does not have");
+        if (std::find(r.pictures.begin(), r.pictures.end(), sprite_name(Sprite::Grass)) == r.pictures.end())
+            throw ReplayDamage("a scan flash has no grass picture to paint back");
     }
 }
 
@@ -223,7 +250,7 @@ std::string replay_body(const Replay& r) {
     return std::move(out.bytes());
 }
 
-Replay parse_replay_body(std::string_view body) {
+Replay parse_replay_body(std::string_view body, int version) {
     ReplayReader in(body);
     Replay r;
     read_header_fields(in, r);
@@ -242,8 +269,9 @@ Replay parse_replay_body(std::string_view body) {
         before = last;
         read_units(in, last);
         r.add_unit_rows(last, before);
-        read_draws(in, r.draws, r.pictures.size());
+        read_draws(in, r.draws, r.pictures.size(), version);
         read_effects(in, r);
+        check_scan_flashes(r, k);
         const std::size_t cells = in.count(3, "changed cells");
         for (std::size_t c = 0; c < cells; ++c) {
             const ReplayCell cell = read_cell(in);

@@ -9,7 +9,7 @@
 namespace cybrawl {
 
 std::string replay_body(const Replay& replay);
-// Throws ReplayDamage (replay/replay_bytes.h) when the bytes are not a body this version wrote.
-Replay parse_replay_body(std::string_view body);
+// Throws ReplayDamage (replay/replay_bytes.h) when the bytes are not a body of format `version`.
+Replay parse_replay_body(std::string_view body, int version = kReplayFormatVersion);
 
 }  // namespace cybrawl

@@ -78,7 +78,7 @@ ReplayReadResult decode_replay(std::string_view bytes, const std::string& name) 
         return failure(name, "its header gives an impossible size");
     try {
         ReplayReadResult result;
-        result.replay = parse_replay_body(unpack(bytes.substr(kHeaderBytes), body_size));
+        result.replay = parse_replay_body(unpack(bytes.substr(kHeaderBytes), body_size), static_cast<int>(version));
         return result;
     } catch (const ReplayDamage& damage) {
         return failure(name, std::string("the file is damaged (") + damage.what() + ")");

@@ -16,7 +16,9 @@ constexpr int kWatchedSquareColour = 12;  // as the live battle marks the watche
 void ReplayPainter::draw_pass(const Replay& replay, const ReplayPassView& pass) {
     const double cell_w = picture_.scale_width() / kMapColumns;
     const double cell_h = picture_.scale_height() / kMapRows;
-    for (const ReplayDraw& draw : pass.draws) {
+    one_by_one_.clear();
+    append_picture_draws(replay, pass, one_by_one_);
+    for (const ReplayDraw& draw : one_by_one_) {
         const double x = draw.column * cell_w;
         const double y = draw.row * cell_h;
         if (draw.kind == ReplayDrawKind::Sprite) {

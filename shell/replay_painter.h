@@ -3,6 +3,8 @@
 // Moving forward draws only the passes in between; moving back starts again from the background.
 #pragma once
 
+#include <vector>
+
 #include "replay/replay.h"
 
 namespace cybrawl::shell {
@@ -27,6 +29,7 @@ private:
     PictureLibrary& pictures_;
     const Replay* replay_ = nullptr;
     int drawn_ = -1;  // the last pass drawn into the picture's canvas
+    std::vector<ReplayDraw> one_by_one_;  // the pass's draws as the picture was asked for them
 };
 
 }  // namespace cybrawl::shell

@@ -2,6 +2,7 @@
 // description, and where two recordings of a battle first part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,23 @@ TEST(ReplayMarkers, DeathsAndMissileHitsInPassOrder) {
     EXPECT_EQ(markers[1].kind, ReplayMarkerKind::Death);
     EXPECT_EQ(markers[1].pass, 2);
     EXPECT_EQ(markers[1].unit, 2);
+}
+
+// A scan's flash kept as one draw comes out as its paints, its pause and the grass painted back;
+// other draws come out as they are.
+TEST(ReplayPictureDraws, AScanFlashComesOutPaintByPaint) {
+    const Replay r = small_replay();
+    std::vector<ReplayDraw> draws;
+    append_picture_draws(r, r.pass(2), draws);
+    const std::vector<ReplayDraw> expected = {{ReplayDrawKind::Sprite, 3, 3, 4},
+                                              {ReplayDrawKind::Sprite, 3, 5, 4},
+                                              {ReplayDrawKind::ScanFlashPause, 0, 0, 0},
+                                              {ReplayDrawKind::Sprite, 0, 3, 4},
+                                              {ReplayDrawKind::Sprite, 0, 5, 4}};
+    EXPECT_EQ(draws, expected);
+    draws.clear();
+    append_picture_draws(r, r.pass(1), draws);
+    EXPECT_TRUE(std::ranges::equal(draws, r.pass(1).draws));
 }
 
 TEST(ReplayDescription, NamesUnitsMapPassesSeedAndWinner) {

@@ -102,6 +102,19 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirProblem) {
              return replay_body(r);
          }()),
          "picture that is not listed"},
+        {"a scan flash past its pass's cells", framed([&] {
+             Replay r = small_replay();
+             testing::edit_passes(r, [](auto& p) { p[2].draws[0].row = 3; });
+             return replay_body(r);
+         }()),
+         "cells its pass does not have"},
+        {"a scan flash with no grass to paint back", framed([&] {
+             Replay r = small_replay();
+             r.pictures[0] = "lawn.bmp";
+             return replay_body(r);
+         }()),
+         "no grass picture"},
+        {"a scan flash in a format 1 file", framed(body, 1), "a draw's kind is unknown"},
     };
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.name);

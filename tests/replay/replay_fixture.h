@@ -11,7 +11,7 @@ inline Replay small_replay() {
     r.map_cells[3] = 20;
     r.map_cells[50] = 30;
     r.background = "grass.bmp";
-    r.pictures = {"grass.bmp", "mek_n.bmp", "explode2.bmp"};
+    r.pictures = {"grass.bmp", "mek_n.bmp", "explode2.bmp", "scan_x.bmp"};
     r.settings = {{"Starting Ammo", "30"}, {"Battle Map", "crossroads.map"}};
     r.seed = 0xFEEDFACECAFEBEEFULL;
     r.watched_unit = 2;
@@ -34,8 +34,9 @@ inline Replay small_replay() {
     ReplayPass second = first;
     second.pass = 2;
     second.units[1].alive = false;
-    second.draws.clear();
-    second.effects = {{ReplayEffectKind::Death, 2, {{40, 30}}}};
+    // A scan's flash kept as one draw: scan_x.bmp over the pass's effect cells 1 and 2.
+    second.draws = {{ReplayDrawKind::ScanFlash, 3, 1, 2}};
+    second.effects = {{ReplayEffectKind::Death, 2, {{40, 30}}}, {ReplayEffectKind::ScanFlash, 1, {{3, 4}, {5, 4}}}};
     second.cells = {};
     second.play_by_play = {"Click: 2 Beta is destroyed!", "", "end"};
     second.trace = {};

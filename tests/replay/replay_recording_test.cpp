@@ -3,6 +3,8 @@
 // nothing of the battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +47,40 @@ const std::vector<SampleBattle> kBattles = {
     {"two units, picture rescaled at pass 90", {"hunter.ai", "tank.ai"}, "", "1", 0, 90},
 };
 
+// What the battle asked of its picture, as draws: cells at the scale of the moment, pictures by name.
+struct PictureDraw {
+    ReplayDrawKind kind = ReplayDrawKind::Sprite;
+    std::string picture;
+    long column = 0;
+    long row = 0;
+
+    bool operator==(const PictureDraw&) const = default;
+};
+
+class PicturePort : public BattlePort {
+public:
+    explicit PicturePort(const Battle& b) : b_(b) {}
+    std::vector<PictureDraw> draws;
+
+    void paint_sprite(std::string_view picture, double x, double y) override {
+        draws.push_back({ReplayDrawKind::Sprite, std::string(picture), cell(x, b_.state.cell_w), cell(y, b_.state.cell_h)});
+    }
+    void draw_square(double x, double y, double w, double h, int) override {
+        draws.push_back({ReplayDrawKind::WatchedSquare, "", cell(x - w, b_.state.cell_w), cell(y - h, b_.state.cell_h)});
+    }
+    void pause(Pause kind) override {
+        if (kind == Pause::ScanFlash) draws.push_back({ReplayDrawKind::ScanFlashPause, "", 0, 0});
+        if (kind == Pause::Blast) draws.push_back({ReplayDrawKind::BlastPause, "", 0, 0});
+    }
+
+private:
+    static long cell(double pixel, int16_t side) { return std::lround(pixel / (side > 0 ? side : 1)); }
+    const Battle& b_;
+};
+
 struct Played {
     std::unique_ptr<Battle> b = std::make_unique<Battle>();
+    std::unique_ptr<PicturePort> port = std::make_unique<PicturePort>(*b);
     Replay replay;
     std::vector<std::vector<ReplayUnitPass>> units_by_pass;  // [pass - 1]: the battle's units after it
 };
@@ -56,6 +90,7 @@ struct Played {
 Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Replay spent = {}) {
     Played played;
     Battle& b = *played.b;
+    b.port = played.port.get();
     b.working_folder = kSamples;
     b.settings.map_file = sample.map;
     b.settings.debug_unit = sample.watch;
@@ -76,6 +111,7 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Repla
     }
     if (recorder) played.replay = recorder->take();
     detach_recorder(b);
+    b.port = &Battle::null_port;
     return played;
 }
 
@@ -151,6 +187,26 @@ TEST_P(SampleBattleTest, EveryPassHasTheBattlesUnits) {
         for (const ReplayUnitChange& change : r.unit_changes_of(index))
             ASSERT_NE(change.row, expected_after_pass(before[static_cast<std::size_t>(change.unit)])) << "pass " << index;
     }
+}
+
+// The draws of every pass, one by one (a scan's flash kept as one draw given as its paints, its
+// pause and the grass painted back), are what the battle asked its picture to do, in order.
+TEST_P(SampleBattleTest, DrawsAreWhatThePictureWasAskedFor) {
+    const Played played = play(GetParam(), true);
+    const Replay& r = played.replay;
+    std::vector<ReplayDraw> one_by_one;
+    for (std::size_t index = 0; index < r.pass_count(); ++index) append_picture_draws(r, r.pass(index), one_by_one);
+    std::vector<PictureDraw> kept;
+    for (const ReplayDraw& d : one_by_one)
+        kept.push_back({d.kind, d.kind == ReplayDrawKind::Sprite ? r.pictures.at(static_cast<std::size_t>(d.picture)) : "",
+                        d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare ? d.column : 0,
+                        d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare ? d.row : 0});
+    ASSERT_EQ(kept.size(), played.port->draws.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept[k], played.port->draws[k]) << "draw " << k;
+    // Most scans are kept as one draw.
+    const auto flashes = std::count_if(r.draws.begin(), r.draws.end(), [](const ReplayDraw& d) { return d.kind == ReplayDrawKind::ScanFlash; });
+    EXPECT_GT(flashes, 0);
+    EXPECT_LT(r.draws.size(), kept.size());
 }
 
 TEST_P(SampleBattleTest, TextsAreTheSummarysAndTheDebugWatchs) {
