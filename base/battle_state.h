@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -45,11 +46,18 @@ struct BattleGrid {
         if (cell == code) return;
         cell = code;
         changed_rows |= uint64_t{1} << row;
+        changed_columns[row] |= uint64_t{1} << column;
     }
 
-    // A bit per row whose cells changed since the replay recorder last looked (it clears them), so
-    // a recorded pass compares only those rows. Every write goes through set() to keep it true.
+    // A bit per row whose cells changed since the replay recorder last looked, and for each such
+    // row a bit per column (the recorder clears both), so a recorded pass compares only those
+    // cells. Every write goes through set() to keep them true.
     uint64_t changed_rows = 0;
+    std::array<uint64_t, kGridRows> changed_columns{};
+    void forget_changes() {
+        for (uint64_t rows = changed_rows; rows != 0; rows &= rows - 1) changed_columns[std::countr_zero(rows)] = 0;
+        changed_rows = 0;
+    }
 };
 
 // The stored lines of a program, 1..1000. Every write gives the lines a new version, unique in

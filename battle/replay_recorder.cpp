@@ -487,16 +487,19 @@ void ReplayRecorder::pass_played(const Battle& b) {
     pass_first_cell_ = replay_.effect_cells.size();
 }
 
-// Only the rows the grid says changed, against their cells at the last pass: a cell written back
+// Only the cells the grid says changed, against their cells at the last pass: a cell written back
 // to what it was during the pass is no change.
 void ReplayRecorder::take_cell_changes(const BattleState& s) {
+    constexpr uint64_t kMapColumnsMask = (uint64_t{1} << kMapColumns) - 1;
     for (uint64_t rows = s.battle_grid.changed_rows; rows != 0; rows &= rows - 1) {
         const int row = std::countr_zero(rows);
         if (row >= kMapRows) break;
         const int16_t* now = &s.battle_grid.cells[static_cast<std::size_t>(row) * kGridColumns];
         int16_t* before = &last_cells_[static_cast<std::size_t>(row) * kMapColumns];
-        const auto take_cell = [&](int column) {
-            if (now[column] == before[column]) return;
+        for (uint64_t columns = s.battle_grid.changed_columns[static_cast<std::size_t>(row)] & kMapColumnsMask; columns != 0;
+             columns &= columns - 1) {
+            const int column = std::countr_zero(columns);
+            if (now[column] == before[column]) continue;
             const ReplayCell cell{static_cast<int16_t>(column), static_cast<int16_t>(row)};
             replay_.cell_changes.push_back({cell.column, cell.row, now[column]});
             if (before[column] == kFlagCell) {
@@ -504,19 +507,7 @@ void ReplayRecorder::take_cell_changes(const BattleState& s) {
                 replay_.add_effect(ReplayEffectKind::FlagTaken, taker, std::span<const ReplayCell>(&cell, 1));
             }
             before[column] = now[column];
-        };
-        // Four cells to a word: a changed row differs in a cell or two.
-        constexpr int kCellsPerWord = sizeof(uint64_t) / sizeof(int16_t);
-        int column = 0;
-        for (; column + kCellsPerWord <= kMapColumns; column += kCellsPerWord) {
-            uint64_t now_word = 0;
-            uint64_t before_word = 0;
-            std::memcpy(&now_word, now + column, sizeof now_word);
-            std::memcpy(&before_word, before + column, sizeof before_word);
-            if (now_word == before_word) continue;
-            for (int k = column; k < column + kCellsPerWord; ++k) take_cell(k);
         }
-        for (; column < kMapColumns; ++column) take_cell(column);
     }
 }
 

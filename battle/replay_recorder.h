@@ -155,16 +155,17 @@ inline void detach_recorder(Battle& b) {
 }
 
 // The hooks the battle floor calls; nothing happens when the battle has no recorder. The grid's
-// changed rows are the recorder's to clear once it has looked at them.
+// changed rows and columns are the recorder's to clear once it has looked at them.
 inline void record_battle_start(Battle& b) {
     if (!b.recorder) return;
     b.recorder->battle_started(b);
     b.state.battle_grid.changed_rows = 0;
+    b.state.battle_grid.changed_columns.fill(0);
 }
 inline void record_pass(Battle& b) {
     if (!b.recorder) return;
     b.recorder->pass_played(b);
-    b.state.battle_grid.changed_rows = 0;
+    b.state.battle_grid.forget_changes();
 }
 inline void record_battle_end(const Battle& b) {
     if (b.recorder) b.recorder->battle_finished(b);

@@ -78,11 +78,19 @@ private:
     const Battle& b_;
 };
 
+std::vector<int16_t> map_of(const BattleState& s) {
+    std::vector<int16_t> cells;
+    for (int row = 0; row < kMapRows; ++row)
+        for (int column = 0; column < kMapColumns; ++column) cells.push_back(s.battle_grid.at(column, row));
+    return cells;
+}
+
 struct Played {
     std::unique_ptr<Battle> b = std::make_unique<Battle>();
     std::unique_ptr<PicturePort> port = std::make_unique<PicturePort>(*b);
     Replay replay;
     std::vector<std::vector<ReplayUnitPass>> units_by_pass;  // [pass - 1]: the battle's units after it
+    std::vector<std::vector<int16_t>> map_by_pass;           // [pass - 1]: the map's cells after it
 };
 
 // Plays the battle in steps, as the window does, with a recorder when `record` (recording into the
@@ -106,6 +114,7 @@ Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Repla
     while (!run_over(run)) {
         if (step_battle(run) != BattleStep::Pass) continue;
         played.units_by_pass.push_back(testing::units_as_rows(b));
+        played.map_by_pass.push_back(map_of(b.state));
         if (b.pass_count == sample.rescale_after) set_picture_scale(b, 1000, 700);
         if (b.pass_count == sample.stop_after) stop_battle(b, StopReason::CancelBattle);
     }
@@ -207,6 +216,23 @@ TEST_P(SampleBattleTest, DrawsAreWhatThePictureWasAskedFor) {
     const auto flashes = std::count_if(r.draws.begin(), r.draws.end(), [](const ReplayDraw& d) { return d.kind == ReplayDrawKind::ScanFlash; });
     EXPECT_GT(flashes, 0);
     EXPECT_LT(r.draws.size(), kept.size());
+}
+
+// The map at the start with each pass's changed cells laid over it is the battle's map after that
+// pass, and no cell is kept as changed that did not change.
+TEST_P(SampleBattleTest, EveryPassHasTheBattlesMap) {
+    const Played played = play(GetParam(), true);
+    const Replay& r = played.replay;
+    ASSERT_EQ(r.pass_count(), played.map_by_pass.size() + 1);
+    std::vector<int16_t> cells = r.map_cells;
+    for (std::size_t index = 1; index < r.pass_count(); ++index) {
+        for (const ReplayCellChange& change : r.pass(index).cells) {
+            int16_t& cell = cells[static_cast<std::size_t>(change.row * kMapColumns + change.column)];
+            ASSERT_NE(cell, change.cell) << "pass " << index;
+            cell = change.cell;
+        }
+        ASSERT_EQ(cells, played.map_by_pass[index - 1]) << "pass " << index;
+    }
 }
 
 TEST_P(SampleBattleTest, TextsAreTheSummarysAndTheDebugWatchs) {
