@@ -209,22 +209,25 @@ void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
 void ReplayRecorder::scan_flashed(Sprite flash, std::span<const PixelPoint> cells) {
     const std::size_t count = cells.size();
     const int16_t picture = effect_picture_of_sprite_[static_cast<std::size_t>(flash)];
-    bool on_the_map = true;
-    for (const PixelPoint& cell : cells) on_the_map &= across_.covers(cell.x) & down_.covers(cell.y);
     std::vector<ReplayDraw>& draws = replay_.draws;
     std::vector<ReplayCell>& effect_cells = replay_.effect_cells;
     std::vector<ReplayEffectEntry>& effects = replay_.effects;
     const std::size_t at = effect_cells.size();
     const std::size_t first = at - pass_first_cell_;
-    if (picture < 0 || !on_the_map || !started_ || plain_picture_of_sprite_[static_cast<std::size_t>(Sprite::Grass)] < 0 ||
+    if (picture < 0 || !started_ || plain_picture_of_sprite_[static_cast<std::size_t>(Sprite::Grass)] < 0 ||
         count > kMaxScanCells || first > kMaxFirstCell || draws.size() == draws.capacity() ||
         effect_cells.capacity() - at < kMaxScanCells || effects.size() == effects.capacity())
         return scan_flashed_one_by_one(flash, cells);
+    // The cells are noted as they are checked; a cell off the map at the scale known takes them back.
+    for (const PixelPoint& cell : cells) {
+        if (!across_.covers(cell.x) || !down_.covers(cell.y)) {
+            effect_cells.resize(at);
+            return scan_flashed_one_by_one(flash, cells);
+        }
+        effect_cells.push_back({across_.cell_of(cell.x), down_.cell_of(cell.y)});
+    }
     draws.push_back({ReplayDrawKind::ScanFlash, picture, static_cast<int16_t>(first), static_cast<int16_t>(count)});
     if (count == 0) return;
-    effect_cells.resize(at + count);
-    ReplayCell* lit = effect_cells.data() + at;
-    for (std::size_t k = 0; k < count; ++k) lit[k] = {across_.cell_of(cells[k].x), down_.cell_of(cells[k].y)};
     // The flash joins the effect before it when that was the same unit's flash, as its paints would.
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
