@@ -153,6 +153,7 @@ int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
 inline void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
+    blasted_ |= kind == ReplayEffectKind::Blast || kind == ReplayEffectKind::MissileHit;
     const auto first_cell = static_cast<uint32_t>(replay_.effect_cells.size());
     replay_.effect_cells.push_back(cell);
     // Paints of one effect come one after another (a blast's ring, a missile's flight).
@@ -335,18 +336,32 @@ void ReplayRecorder::take_unit_states() {
     const BattleState& s = battle_->state;
     if (s.cell_w != rows_w_ || s.cell_h != rows_h_ || s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_)
         return take_every_unit_state(false);
-    const std::size_t count = units_of_replay_.size();
     const Unit* const* units = units_of_replay_.data();
     const unsigned parity = poll_parity_;
     poll_parity_ ^= 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        // Most passes a unit's vitals are as expected: it only took a step of its walk, or lies dead.
+    // A dead unit runs no line and takes no step, and the fuel burn leaves its 0 at 0: only a
+    // blast or a missile's hit reaches it (its cell or its score), so most passes poll the living.
+    const bool everyone = blasted_;
+    blasted_ = false;
+    const std::size_t count = everyone ? units_of_replay_.size() : living_count_;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = everyone ? k : living_[k];
+        // Most passes a unit's vitals are as expected: it only took a step of its walk.
         const VitalsWords now = words_of(*units[i]);
         const ExpectedVitals& expected = expected_[i];
         if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back[parity])) != 0)
             vitals_changed(i, *units[i], parity);
     }
+    // Listed again only once the poll is over: the poll walks the list.
+    if (living_changed_) list_the_living();
     if (replay_.keyframe_due()) add_keyframe();
+}
+
+void ReplayRecorder::list_the_living() {
+    living_changed_ = false;
+    living_count_ = 0;
+    for (std::size_t i = 0; i < units_of_replay_.size(); ++i)
+        if (units_of_replay_[i]->unit_dead == 0) living_[living_count_++] = static_cast<uint8_t>(i);
 }
 
 void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
@@ -375,6 +390,8 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
         unit_taken(i, expected[i], row_at_known_scale(now));
         expect_after(i, words_of(now), parity);
     }
+    list_the_living();
+    blasted_ = false;
     if (replay_.keyframe_due()) add_keyframe();
 }
 
@@ -399,6 +416,7 @@ void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now, unsign
                              (field(before.back, kMinesShift) != 0) != (field(after.back, kMinesShift) != 0) ||
                              field(before.back, kFrameShift) != field(after.back, kFrameShift) ||
                              (((before.front ^ after.front) & kPosition) != 0 && moved_to_another_cell());
+    living_changed_ |= was_alive != is_alive;
     if (!row_differs) return;
     if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
     ReplayUnitChange& change = replay_.unit_changes.emplace_back();

@@ -69,6 +69,8 @@ private:
     bool keep_scale_current();
     void take_texts(const Battle& b);
     void take_unit_states();
+    // The units alive now, in order: the ones most passes poll.
+    void list_the_living();
     void take_every_unit_state(bool first_pass);
     // Unit i's vitals at the poll of `parity` are not the ones expected of it: its row is noted
     // where it is not the expected row, and what is expected next is made from `now`. Out of
@@ -136,6 +138,10 @@ private:
     }
     std::array<ExpectedVitals, kMaxUnits> expected_{};
     unsigned poll_parity_ = 0;  // of the next poll
+    std::array<uint8_t, kMaxUnits> living_{};  // indices into units_of_replay_
+    std::size_t living_count_ = 0;
+    bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
+    bool blasted_ = false;  // the pass being played had a blast or a missile's hit
     std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
