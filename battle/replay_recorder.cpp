@@ -366,9 +366,11 @@ void ReplayRecorder::list_the_living() {
 
 void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
     const uint64_t next = back_after_pass(now.back);
-    expected_[i] = {now.front, now.middle, {}};
-    expected_[i].back[parity ^ 1] = next;
-    expected_[i].back[parity] = back_after_pass(next);
+    ExpectedVitals& expected = expected_[i];
+    expected.front = now.front;
+    expected.middle = now.middle;
+    expected.back[parity ^ 1] = next;
+    expected.back[parity] = back_after_pass(next);
 }
 
 // The first pass, and any after the scale changed: every unit's row is made, at the new scale,
