@@ -336,7 +336,6 @@ void ReplayRecorder::take_unit_states() {
     const BattleState& s = battle_->state;
     if (s.cell_w != rows_w_ || s.cell_h != rows_h_ || s.cell_w != cells_of_w_ || s.cell_h != cells_of_h_)
         return take_every_unit_state(false);
-    const Unit* const* units = units_of_replay_.data();
     const unsigned parity = poll_parity_;
     poll_parity_ ^= 1;
     // A dead unit runs no line and takes no step, and the fuel burn leaves its 0 at 0: only a
@@ -347,10 +346,10 @@ void ReplayRecorder::take_unit_states() {
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = everyone ? k : living_[k];
         // Most passes a unit's vitals are as expected: it only took a step of its walk.
-        const VitalsWords now = words_of(*units[i]);
         const ExpectedVitals& expected = expected_[i];
+        const VitalsWords now = words_of(*expected.unit);
         if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back[parity])) != 0)
-            vitals_changed(i, *units[i], parity);
+            vitals_changed(i, *expected.unit, parity);
     }
     // Listed again only once the poll is over: the poll walks the list.
     if (living_changed_) list_the_living();
@@ -463,6 +462,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
         const Unit& u = s.unit(k);
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
         replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
+        expected_[units_of_replay_.size()].unit = &u;
         units_of_replay_.push_back(&u);
     }
     replay_.map_cells = map_cells_of(s);

@@ -126,7 +126,10 @@ private:
     // last ones seen). Only the back word's walking frame moves, and after a living unit's first
     // step it takes turns between two values: both are kept, so the poll only reads, back[k] at
     // the polls of parity k.
+    // Each beside the unit it is of: the poll reads both, and the engine's turns leave little of
+    // the recorder in the cache, so the fewer lines a poll reads the better.
     struct ExpectedVitals {
+        const Unit* unit = nullptr;  // units_of_replay_[i]
         uint64_t front = 0;
         uint64_t middle = 0;
         std::array<uint64_t, 2> back{};
@@ -136,12 +139,13 @@ private:
     VitalsWords expected_at(std::size_t i, unsigned parity) const {
         return {expected_[i].front, expected_[i].middle, expected_[i].back[parity]};
     }
-    std::array<ExpectedVitals, kMaxUnits> expected_{};
-    unsigned poll_parity_ = 0;  // of the next poll
-    std::array<uint8_t, kMaxUnits> living_{};  // indices into units_of_replay_
-    std::size_t living_count_ = 0;
+    // What a poll reads, together.
+    alignas(64) unsigned poll_parity_ = 0;  // of the next poll
     bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
     bool blasted_ = false;  // the pass being played had a blast or a missile's hit
+    std::array<uint8_t, kMaxUnits> living_{};  // indices into units_of_replay_
+    std::size_t living_count_ = 0;
+    std::array<ExpectedVitals, kMaxUnits> expected_{};
     std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
