@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,8 +50,9 @@ struct BattleGrid {
     }
 
     // A bit per row whose cells changed since the replay recorder last looked, and for each such
-    // row a bit per column (the recorder clears both), so a recorded pass compares only those
-    // cells. Every write goes through set() to keep them true.
+    // row a bit per column (the recorder clears both, with forget_changes), so a recorded pass
+    // compares only those cells. Every write goes through set() to keep them true; a column's bit
+    // is never set without its row's.
     uint64_t changed_rows = 0;
     std::array<uint64_t, kGridRows> changed_columns{};
     void forget_changes() {

@@ -1,7 +1,6 @@
 #include "battle/replay_data.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "base/sprites.h"
 
@@ -36,23 +35,33 @@ ReplayPassView Replay::pass(std::size_t index) const {
     return view;
 }
 
+bool ReplayPassView::scan_flash_cells(const ReplayDraw& flash, std::span<const ReplayCell>& lit) const {
+    const std::span<const ReplayCell> cells = pass_effect_cells();
+    if (flash.column < 0 || flash.row < 0 ||
+        static_cast<std::size_t>(flash.column) + static_cast<std::size_t>(flash.row) > cells.size())
+        return false;
+    lit = cells.subspan(static_cast<std::size_t>(flash.column), static_cast<std::size_t>(flash.row));
+    return true;
+}
+
+int16_t grass_picture_of(const Replay& replay) {
+    const auto at = std::find(replay.pictures.begin(), replay.pictures.end(), sprite_name(Sprite::Grass));
+    return at == replay.pictures.end() ? int16_t{-1} : static_cast<int16_t>(at - replay.pictures.begin());
+}
+
 void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std::vector<ReplayDraw>& out) {
-    const std::string_view grass = sprite_name(Sprite::Grass);
-    const auto grass_at = std::find(replay.pictures.begin(), replay.pictures.end(), grass);
-    const auto grass_picture = static_cast<int16_t>(grass_at - replay.pictures.begin());
-    const std::span<const ReplayCell> cells = pass.pass_effect_cells();
+    int16_t grass = -2;  // looked up at the pass's first flash
     for (const ReplayDraw& draw : pass.draws) {
         if (draw.kind != ReplayDrawKind::ScanFlash) {
             out.push_back(draw);
             continue;
         }
-        if (draw.column < 0 || draw.row < 0 || static_cast<std::size_t>(draw.column) + static_cast<std::size_t>(draw.row) > cells.size() ||
-            grass_at == replay.pictures.end())
-            continue;
-        const std::span<const ReplayCell> lit = cells.subspan(static_cast<std::size_t>(draw.column), static_cast<std::size_t>(draw.row));
+        if (grass == -2) grass = grass_picture_of(replay);
+        std::span<const ReplayCell> lit;
+        if (grass < 0 || !pass.scan_flash_cells(draw, lit)) continue;
         for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, draw.picture, cell.column, cell.row});
         out.push_back({ReplayDrawKind::ScanFlashPause, 0, 0, 0});
-        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, grass_picture, cell.column, cell.row});
+        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, grass, cell.column, cell.row});
     }
 }
 

@@ -98,7 +98,8 @@ enum class ReplayDrawKind : uint8_t {
     BlastPause = 3,
     // A scan's flash in one draw, as the scan's own effect cells tell where: `picture` on each of
     // `row` cells of the pass's effect cells (all its effects' cells in order) from the `column`th,
-    // then a ScanFlashPause, then grass on the same cells. picture_draws gives it draw by draw.
+    // then a ScanFlashPause, then grass on the same cells. append_picture_draws gives it draw by
+    // draw.
     ScanFlash = 4,
 };
 
@@ -194,7 +195,12 @@ struct ReplayPassView {
         const uint32_t first = effects.front().first_cell;
         return effect_cells.subspan(first, effects.back().first_cell + effects.back().cell_count - first);
     }
+    // The cells a ScanFlash draw of the pass lights, or false when the pass has no such cells.
+    bool scan_flash_cells(const ReplayDraw& flash, std::span<const ReplayCell>& lit) const;
 };
+
+// The index of the grass picture a ScanFlash draw paints back, or -1 when the replay lists none.
+int16_t grass_picture_of(const Replay& replay);
 
 // The draws of `pass` one by one, as the battle asked its picture for them: a ScanFlash draw
 // comes out as its paints, its pause and the grass painted back (appended to `out`). A ScanFlash

@@ -342,7 +342,7 @@ void ReplayRecorder::take_unit_states() {
     // blast or a missile's hit reaches it (its cell or its score), so most passes poll the living.
     const bool everyone = blasted_;
     blasted_ = false;
-    const std::size_t count = everyone ? units_of_replay_.size() : living_count_;
+    const std::size_t count = everyone ? replay_.units.size() : living_count_;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = everyone ? k : living_[k];
         // Most passes a unit's vitals are as expected: it only took a step of its walk.
@@ -359,8 +359,8 @@ void ReplayRecorder::take_unit_states() {
 void ReplayRecorder::list_the_living() {
     living_changed_ = false;
     living_count_ = 0;
-    for (std::size_t i = 0; i < units_of_replay_.size(); ++i)
-        if (units_of_replay_[i]->unit_dead == 0) living_[living_count_++] = static_cast<uint8_t>(i);
+    for (std::size_t i = 0; i < replay_.units.size(); ++i)
+        if (unit_of(i).unit_dead == 0) living_[living_count_++] = static_cast<uint8_t>(i);
 }
 
 void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
@@ -375,7 +375,7 @@ void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigne
 // The first pass, and any after the scale changed: every unit's row is made, at the new scale,
 // against the row expected at the old one.
 void ReplayRecorder::take_every_unit_state(bool first_pass) {
-    const std::size_t count = units_of_replay_.size();
+    const std::size_t count = replay_.units.size();
     const unsigned parity = poll_parity_;
     poll_parity_ ^= 1;
     std::array<ReplayUnitPass, kMaxUnits> expected{};
@@ -387,7 +387,7 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     rows_w_ = cells_of_w_;
     rows_h_ = cells_of_h_;
     for (std::size_t i = 0; i < count; ++i) {
-        const UnitVitals& now = *units_of_replay_[i];
+        const UnitVitals& now = unit_of(i);
         unit_taken(i, expected[i], row_at_known_scale(now));
         expect_after(i, words_of(now), parity);
     }
@@ -434,8 +434,10 @@ void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, c
 
 // Called once the units were taken, when the vitals kept are the units' own.
 void ReplayRecorder::add_keyframe() {
-    for (const Unit* u : units_of_replay_)
-        write_row(replay_.unit_keyframes.emplace_back(), *u, cell_at_known_scale(u->pos_x, u->pos_y));
+    for (std::size_t i = 0; i < replay_.units.size(); ++i) {
+        const Unit& u = unit_of(i);
+        write_row(replay_.unit_keyframes.emplace_back(), u, cell_at_known_scale(u.pos_x, u.pos_y));
+    }
 }
 
 void ReplayRecorder::take_texts(const Battle& b) {
@@ -457,13 +459,11 @@ void ReplayRecorder::battle_started(const Battle& b) {
     for (int k = 1; k <= s.battle_list_count; ++k)
         if (is_watched_unit(b, k)) replay_.watched_unit = k;
     replay_.units.clear();
-    units_of_replay_.clear();
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = s.unit(k);
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
+        expected_[replay_.units.size()].unit = &u;
         replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
-        expected_[units_of_replay_.size()].unit = &u;
-        units_of_replay_.push_back(&u);
     }
     replay_.map_cells = map_cells_of(s);
     last_cells_ = replay_.map_cells;
@@ -500,7 +500,7 @@ void ReplayRecorder::pass_played(const Battle& b) {
 
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
-        const UnitVitals& u = *units_of_replay_[i];
+        const UnitVitals& u = unit_of(i);
         const ReplayCell cell = cell_at_known_scale(u.pos_x, u.pos_y);
         replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
                            std::span<const ReplayCell>(&cell, 1));

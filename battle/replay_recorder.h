@@ -111,7 +111,6 @@ private:
     int16_t cells_of_h_ = -1;
     PixelAxis across_;
     PixelAxis down_;
-    std::vector<const Unit*> units_of_replay_;  // the battle's units of replay_.units, in order
     // A unit's vitals as three words, bytes 0..7, 8..15 and 14..21, compared at once. The recorder
     // keeps its copy in whole words: a word read just after parts of it were written waits for
     // them to land, and the poll would wait on every living unit every pass.
@@ -129,7 +128,7 @@ private:
     // Each beside the unit it is of: the poll reads both, and the engine's turns leave little of
     // the recorder in the cache, so the fewer lines a poll reads the better.
     struct ExpectedVitals {
-        const Unit* unit = nullptr;  // units_of_replay_[i]
+        const Unit* unit = nullptr;  // the battle's unit of replay_.units[i]
         uint64_t front = 0;
         uint64_t middle = 0;
         std::array<uint64_t, 2> back{};
@@ -143,13 +142,14 @@ private:
     alignas(64) unsigned poll_parity_ = 0;  // of the next poll
     bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
     bool blasted_ = false;  // the pass being played had a blast or a missile's hit
-    std::array<uint8_t, kMaxUnits> living_{};  // indices into units_of_replay_
+    std::array<uint8_t, kMaxUnits> living_{};  // indices into replay_.units
     std::size_t living_count_ = 0;
     std::array<ExpectedVitals, kMaxUnits> expected_{};
+    const Unit& unit_of(std::size_t i) const { return *expected_[i].unit; }
     std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     int16_t rows_w_ = -1;  // and the cell size their rows were made at
     int16_t rows_h_ = -1;
-    uint32_t died_this_pass_ = 0;  // bit i: units_of_replay_[i] died in the pass being taken
+    uint32_t died_this_pass_ = 0;  // bit i: replay_.units[i] died in the pass being taken
     std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
@@ -169,8 +169,7 @@ inline void detach_recorder(Battle& b) {
 inline void record_battle_start(Battle& b) {
     if (!b.recorder) return;
     b.recorder->battle_started(b);
-    b.state.battle_grid.changed_rows = 0;
-    b.state.battle_grid.changed_columns.fill(0);
+    b.state.battle_grid.forget_changes();
 }
 inline void record_pass(Battle& b) {
     if (!b.recorder) return;

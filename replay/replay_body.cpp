@@ -1,11 +1,9 @@
 #include "replay/replay_body.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "base/battle_state.h"
-#include "base/sprites.h"
 #include "replay/replay_bytes.h"
 
 namespace cybrawl {
@@ -186,15 +184,13 @@ void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pi
 }
 
 // A scan flash draws cells of its pass's effects, and grass over them again.
-void check_scan_flashes(const Replay& r, std::size_t pass_index) {
+void check_scan_flashes(const Replay& r, std::size_t pass_index, bool grass_listed) {
     const ReplayPassView pass = r.pass(pass_index);
-    const std::size_t cells = pass.pass_effect_cells().size();
     for (const ReplayDraw& d : pass.draws) {
         if (d.kind != ReplayDrawKind::ScanFlash) continue;
-        if (static_cast<std::size_t>(d.column) + static_cast<std::size_t>(d.row) > cells)
-            throw ReplayDamage("a scan flash names cells its pass does not have");
-        if (std::find(r.pictures.begin(), r.pictures.end(), sprite_name(Sprite::Grass)) == r.pictures.end())
-            throw ReplayDamage("a scan flash has no grass picture to paint back");
+        std::span<const ReplayCell> lit;
+        if (!pass.scan_flash_cells(d, lit)) throw ReplayDamage("a scan flash names cells its pass does not have");
+        if (!grass_listed) throw ReplayDamage("a scan flash has no grass picture to paint back");
     }
 }
 
@@ -254,6 +250,7 @@ Replay parse_replay_body(std::string_view body, int version) {
     ReplayReader in(body);
     Replay r;
     read_header_fields(in, r);
+    const bool grass_listed = grass_picture_of(r) >= 0;
     // Every pass holds at least a byte for its number, one for each unit and one for each of its
     // five lists (draws, effects, cells, play-by-play, trace).
     const std::size_t passes = in.count(6 + r.units.size(), "passes");
@@ -271,7 +268,7 @@ Replay parse_replay_body(std::string_view body, int version) {
         r.add_unit_rows(last, before);
         read_draws(in, r.draws, r.pictures.size(), version);
         read_effects(in, r);
-        check_scan_flashes(r, k);
+        check_scan_flashes(r, k, grass_listed);
         const std::size_t cells = in.count(3, "changed cells");
         for (std::size_t c = 0; c < cells; ++c) {
             const ReplayCell cell = read_cell(in);
