@@ -25,6 +25,7 @@ bool spend_fuel_and_erase(Turn& t) {
     Unit& u = t.b.state.current();
     if (u.fuel < 1) return false;
     u.fuel = sub16(u.fuel, u.burn_rate);
+    t.b.state.note_vitals(u);
     paint_sprite(t.b, Sprite::Grass, u.pos_x, u.pos_y);
     t.redraw = true;
     return true;
@@ -37,7 +38,10 @@ Flow move_command(Turn& t, MoveDirection direction) {
     move_unit(t.b, direction);
     Unit& u = t.b.state.current();
     // Mine laying is paid for after every unblocked move, whether a mine was laid or not.
-    if (u.bumped != 1 && u.laying_mines == 1) u.ammo = sub16(u.ammo, kMineLayingAmmo);
+    if (u.bumped != 1 && u.laying_mines == 1) {
+        u.ammo = sub16(u.ammo, kMineLayingAmmo);
+        t.b.state.note_vitals(u);
+    }
     return Flow::Next;
 }
 
@@ -51,6 +55,7 @@ Flow turn_command(Turn& t, TurnDirection direction) {
         u.heading = sub16(u.heading, 1);
         if (u.heading == 0) u.heading = kWest;
     }
+    t.b.state.note_vitals(u);
     return Flow::Next;
 }
 
@@ -87,6 +92,7 @@ void launch_missile(Turn& t) {
     // The costs are paid whether the launch backfired or not.
     u.ammo = sub16(u.ammo, kMissile.ammo);
     u.fuel = sub16(u.fuel, kMissile.fuel);
+    s.note_vitals(u);
     u.missile_x = u.pos_x;
     u.missile_y = u.pos_y;
     u.missile_heading = u.heading;
@@ -155,6 +161,7 @@ void attempt_repairs(Battle& b) {
     }
     if (repair == 1) {
         u.damage = static_cast<int16_t>(std::max(u.damage - 1, 0));
+        s.note_vitals(u);
         append_play_by_play(s, s.current_unit, " completes repairs lowering damage to " + macro_text(u.damage));
     }
 }

@@ -31,6 +31,13 @@ struct Row {
 
 Unit& unit(Turn& t) { return t.b.state.current(); }
 
+// The lay mines and shield switches.
+Flow set_vital(Turn& t, int16_t UnitVitals::*vital, int16_t value) {
+    unit(t).*vital = value;
+    t.b.state.note_vitals(t.b.state.current_unit);
+    return Flow::Next;
+}
+
 Flow next(void (*action)(Battle&), Turn& t) {
     action(t.b);
     return Flow::Next;
@@ -48,18 +55,18 @@ constexpr Row kCommandTable[] = {
     {"move forward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Forward); }},
     {"move backward", Kind::Exact, [](Turn& t, std::string_view) { return move_command(t, MoveDirection::Backward); }},
     {"assign", Kind::Prefix, [](Turn& t, std::string_view) { return next(assign_command, t); }},
-    {"lay mines on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 1; return Flow::Next; }},
+    {"lay mines on", Kind::Exact, [](Turn& t, std::string_view) { return set_vital(t, &Unit::laying_mines, 1); }},
     {"launch missile", Kind::Exact, [](Turn& t, std::string_view) { launch_missile(t); return Flow::Next; }},
     {"if missile ready then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, missile_ready(unit(t))); }, CommandRole::Condition},
-    {"lay mines off", Kind::Exact, [](Turn& t, std::string_view) { unit(t).laying_mines = 0; return Flow::Next; }},
+    {"lay mines off", Kind::Exact, [](Turn& t, std::string_view) { return set_vital(t, &Unit::laying_mines, 0); }},
     {"turn right", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Right); }},
     {"turn left", Kind::Exact, [](Turn& t, std::string_view) { return turn_command(t, TurnDirection::Left); }},
     {"if bump barrier then", Kind::Prefix, [](Turn& t, std::string_view head) { return fixed(t, head, unit(t).bumped == 1); }, CommandRole::Condition},
     {"goto", Kind::Prefix, [](Turn& t, std::string_view) { return goto_command(t); }, CommandRole::Goto},
     {"iff code", Kind::Prefix, [](Turn& t, std::string_view) { return next(iff_code_command, t); }},
     {"generate random", Kind::Exact, [](Turn& t, std::string_view) { return next(generate_random, t); }},
-    {"raise shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 1; return Flow::Next; }},
-    {"lower shield", Kind::Exact, [](Turn& t, std::string_view) { unit(t).shield_up = 0; return Flow::Next; }},
+    {"raise shield", Kind::Exact, [](Turn& t, std::string_view) { return set_vital(t, &Unit::shield_up, 1); }},
+    {"lower shield", Kind::Exact, [](Turn& t, std::string_view) { return set_vital(t, &Unit::shield_up, 0); }},
     {"beep", Kind::Exact, [](Turn& t, std::string_view) { return next(beep_command, t); }},
     {"if value", Kind::Prefix, [](Turn& t, std::string_view) { return value_condition(t.b); }, CommandRole::ValueCondition},
     {"debug on", Kind::Exact, [](Turn& t, std::string_view) { unit(t).debug_on = 1; return Flow::Next; }},

@@ -35,6 +35,7 @@ void die(Battle& b) {
     u.unit_dead = 1;
     u.fuel = 0;
     u.fuel_out_reported = 1;
+    s.note_vitals(u);
     // The memorial flag goes into the grid only where the unit stands inside it.
     Cell cell = cell_of_unit(s, s.current_unit);
     if (BattleGrid::contains(cell.column, cell.row)) s.battle_grid.set(cell.column, cell.row, kFlagCell);
@@ -77,8 +78,11 @@ Flow sweep(Turn& t) {
         append_trace(b);
     }
     write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
-    if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
-    if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
+    if (u.ammo > kAmmoDamageCap || u.damage > kAmmoDamageCap) {
+        if (u.ammo > kAmmoDamageCap) u.ammo = kAmmoDamageCap;
+        if (u.damage > kAmmoDamageCap) u.damage = kAmmoDamageCap;
+        s.note_vitals(u);
+    }
     if (t.facts->password) {
         s.line_consumed = kRecognised;
         if (password_mismatch(b)) {

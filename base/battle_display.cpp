@@ -50,6 +50,7 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
     if (u.unit_dead == 0) {
         bool first_frame = u.anim_frame == 1;
         u.anim_frame = next_walking_frame(u.anim_frame);
+        s.walking_stepped |= uint32_t{1} << slot;
         if (u.heading >= kNorth && u.heading <= kWest) {
             paint_sprite(b, facing(first_frame ? Sprite::MekN : Sprite::MekN2, u.heading), u.pos_x, u.pos_y);
         }

@@ -99,7 +99,8 @@ struct AiProgram {
 };
 
 // The numbers a replay keeps of a unit every pass, side by side: a recorder compares them with
-// those of the pass before at a glance, and most units' are unchanged most passes.
+// those of the pass before at a glance, and most units' are unchanged most passes. A battle that
+// writes one of them notes it (BattleState::note_vitals), the walking frame apart.
 struct UnitVitals {
     int16_t pos_x = 0;
     int16_t pos_y = 0;
@@ -176,6 +177,19 @@ struct BattleState {
     std::string play_by_play;
 
     std::array<Unit, kMaxUnits + 1> units;                               // 1..10
+    // A bit per slot whose vitals were written since the replay recorder last looked, and one per
+    // slot whose walking frame stepped (as every living unit's turn ends); the recorder clears
+    // both. A recorded pass then compares with what it expected only the units written and the
+    // living that did not step, not every unit.
+    uint32_t vitals_written = 0;
+    uint32_t walking_stepped = 0;
+    void note_vitals(int slot) { vitals_written |= uint32_t{1} << slot; }
+    void note_vitals(const Unit& u) { note_vitals(static_cast<int>(&u - units.data())); }
+    void note_every_units_vitals() { vitals_written = ~uint32_t{0}; }
+    void forget_unit_changes() {
+        vitals_written = 0;
+        walking_stepped = 0;
+    }
 
     Unit& unit(int slot) { return units[slot]; }
     const Unit& unit(int slot) const { return units[slot]; }

@@ -153,7 +153,6 @@ int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
 inline void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
-    blasted_ |= kind == ReplayEffectKind::Blast || kind == ReplayEffectKind::MissileHit;
     const auto first_cell = static_cast<uint32_t>(replay_.effect_cells.size());
     replay_.effect_cells.push_back(cell);
     // Paints of one effect come one after another (a blast's ring, a missile's flight).
@@ -338,29 +337,26 @@ void ReplayRecorder::take_unit_states() {
         return take_every_unit_state(false);
     const unsigned parity = poll_parity_;
     poll_parity_ ^= 1;
-    // A dead unit runs no line and takes no step, and the fuel burn leaves its 0 at 0: only a
-    // blast or a missile's hit reaches it (its cell or its score), so most passes poll the living.
-    const bool everyone = blasted_;
-    blasted_ = false;
-    const std::size_t count = everyone ? replay_.units.size() : living_count_;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = everyone ? k : living_[k];
-        // Most passes a unit's vitals are as expected: it only took a step of its walk.
+    // Only a unit the battle wrote, or a living one whose walking frame did not step, can differ
+    // from what was expected of it; most passes that is a unit or two of the ten.
+    uint32_t polled = (s.vitals_written | (living_slots_ & ~s.walking_stepped)) & recorded_slots_;
+    for (; polled != 0; polled &= polled - 1) {
+        const std::size_t i = index_of_slot_[static_cast<std::size_t>(std::countr_zero(polled))];
+        // A unit written may still show what was expected (a shield raised that was up).
         const ExpectedVitals& expected = expected_[i];
         const VitalsWords now = words_of(*expected.unit);
         if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back[parity])) != 0)
             vitals_changed(i, *expected.unit, parity);
     }
-    // Listed again only once the poll is over: the poll walks the list.
     if (living_changed_) list_the_living();
     if (replay_.keyframe_due()) add_keyframe();
 }
 
 void ReplayRecorder::list_the_living() {
     living_changed_ = false;
-    living_count_ = 0;
+    living_slots_ = 0;
     for (std::size_t i = 0; i < replay_.units.size(); ++i)
-        if (unit_of(i).unit_dead == 0) living_[living_count_++] = static_cast<uint8_t>(i);
+        if (unit_of(i).unit_dead == 0) living_slots_ |= uint32_t{1} << replay_.units[i].slot;
 }
 
 void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
@@ -392,7 +388,6 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
         expect_after(i, words_of(now), parity);
     }
     list_the_living();
-    blasted_ = false;
     if (replay_.keyframe_due()) add_keyframe();
 }
 
@@ -459,9 +454,12 @@ void ReplayRecorder::battle_started(const Battle& b) {
     for (int k = 1; k <= s.battle_list_count; ++k)
         if (is_watched_unit(b, k)) replay_.watched_unit = k;
     replay_.units.clear();
+    recorded_slots_ = 0;
     for (int k = 1; k <= kMaxUnits; ++k) {
         const Unit& u = s.unit(k);
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
+        recorded_slots_ |= uint32_t{1} << k;
+        index_of_slot_[static_cast<std::size_t>(k)] = static_cast<uint8_t>(replay_.units.size());
         expected_[replay_.units.size()].unit = &u;
         replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
     }

@@ -69,7 +69,7 @@ private:
     bool keep_scale_current();
     void take_texts(const Battle& b);
     void take_unit_states();
-    // The units alive now, in order: the ones most passes poll.
+    // The units alive now: those whose walking frame is expected to step every pass.
     void list_the_living();
     void take_every_unit_state(bool first_pass);
     // Unit i's vitals at the poll of `parity` are not the ones expected of it: its row is noted
@@ -141,9 +141,9 @@ private:
     // What a poll reads, together.
     alignas(64) unsigned poll_parity_ = 0;  // of the next poll
     bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
-    bool blasted_ = false;  // the pass being played had a blast or a missile's hit
-    std::array<uint8_t, kMaxUnits> living_{};  // indices into replay_.units
-    std::size_t living_count_ = 0;
+    uint32_t living_slots_ = 0;    // bit k: slot k is alive
+    uint32_t recorded_slots_ = 0;  // bit k: slot k is one of replay_.units
+    std::array<uint8_t, kMaxUnits + 1> index_of_slot_{};  // into replay_.units, for the recorded slots
     std::array<ExpectedVitals, kMaxUnits> expected_{};
     const Unit& unit_of(std::size_t i) const { return *expected_[i].unit; }
     std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
@@ -165,16 +165,19 @@ inline void detach_recorder(Battle& b) {
 }
 
 // The hooks the battle floor calls; nothing happens when the battle has no recorder. The grid's
-// changed rows and columns are the recorder's to clear once it has looked at them.
+// changed rows and columns, and the units' written vitals and steps, are the recorder's to clear
+// once it has looked at them.
 inline void record_battle_start(Battle& b) {
     if (!b.recorder) return;
     b.recorder->battle_started(b);
     b.state.battle_grid.forget_changes();
+    b.state.forget_unit_changes();
 }
 inline void record_pass(Battle& b) {
     if (!b.recorder) return;
     b.recorder->pass_played(b);
     b.state.battle_grid.forget_changes();
+    b.state.forget_unit_changes();
 }
 inline void record_battle_end(const Battle& b) {
     if (b.recorder) b.recorder->battle_finished(b);

@@ -178,6 +178,7 @@ void burn_fuel(BattleState& s) {
         int16_t& fuel = s.unit(k).fuel;
         if (fuel > INT16_MIN) --fuel;
     }
+    s.note_every_units_vitals();
 }
 
 void test_end_conditions(BattleState& s) {
@@ -196,7 +197,10 @@ void report_out_of_fuel(BattleState& s) {
     for (int k = 1; k <= kMaxUnits; ++k) {
         Unit& u = s.unit(k);
         if (u.fuel >= 1) continue;
-        if (u.fuel < 0) u.fuel = 0;
+        if (u.fuel < 0) {
+            u.fuel = 0;
+            s.note_vitals(k);
+        }
         if (u.fuel_out_reported == 0) {
             u.fuel_out_reported = 1;
             append_play_by_play(s, k, " runs out of fuel and sputters to a stop awaiting possible doom!");

@@ -57,11 +57,13 @@ void discharge_energy(Battle& b) {
 
     Unit& actor = s.current();
     actor.damage = add16(actor.damage, kDischarge.own_damage);
+    s.note_vitals(actor);
     append_effect_line(s, s.current_unit, {" discharged energy doing 1 point of damage to itself!"});
     for (int16_t code : kept) {
         if (!is_unit_code(code)) continue;
         Unit& target = s.unit(code);
         target.damage = add16(target.damage, kDischarge.damage);
+        s.note_vitals(target);
         append_effect_line(s, s.current_unit,
                            {" zaps ", trim_spaces(target.unit_name),
                             " with energy discharge inflicting 3 points of damage!"});
@@ -90,12 +92,14 @@ void self_destruct(Battle& b) {
     actor.unit_dead = 1;
     actor.fuel = 0;
     actor.fuel_out_reported = 1;
+    s.note_vitals(actor);
     write_cell(s, cell_of_unit(s, s.current_unit), kEmptyCell);
 
     for (int16_t code : kept) {
         if (!is_unit_code(code)) continue;
         Unit& target = s.unit(code);
         target.damage = add16(target.damage, blast);
+        s.note_vitals(target);
         append_effect_line(s, code,
                            {" is nailed by blast wave when ", trim_spaces(actor.unit_name), " takes it's own life!"});
         target.burn_rate = add16(target.burn_rate, kSelfDestructBlast.burn_penalty);
@@ -110,6 +114,7 @@ void fire_weapon(Battle& b) {
     Unit& actor = s.current();
     if (actor.ammo < kShotAmmo) return;
     actor.ammo = sub16(actor.ammo, kShotAmmo);
+    s.note_vitals(actor);
     if (actor.shield_up != 0) return;  // the shot is spent against the own shield
 
     const Step step = step_of(actor.heading);
@@ -136,6 +141,7 @@ void fire_weapon(Battle& b) {
     const HitTableRow& row = kHitTable[distance - 1];
     const HitRow& hit = target.shield_up == 0 ? row.unshielded : row.shielded;
     target.damage = add16(target.damage, hit.damage);
+    s.note_vitals(target);
     append_effect_line(s, s.current_unit, {" hits ", trim_spaces(target.unit_name), hit.text});
     actor.score = add16(actor.score, hit.score);
     request_sound(b, SoundRequest::Boom);

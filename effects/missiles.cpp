@@ -91,11 +91,13 @@ void explode(Battle& b, int owner_slot) {
                                                 : (direct ? kDirect : kFragments);
             int16_t amount = damage_fraction(s, hit.factor);
             victim.damage = add16(victim.damage, amount);
+            s.note_vitals(victim);
             append_effect_line(s, code,
                                {hit.between_names, trim_spaces(owner.unit_name), hit.after_owner, macro_text(amount),
                                 " damage!"});
             victim.burn_rate = add16(victim.burn_rate, hit.burn_penalty);
             owner.score = add16(owner.score, hit.score);
+            s.note_vitals(owner);
             request_sound(b, SoundRequest::Boom);
         }
     }

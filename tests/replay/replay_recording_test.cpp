@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_file.h"
 #include "base/battle_display.h"
 #include "base/battle_stop.h"
 #include "base/content_hash.h"
@@ -17,12 +18,36 @@
 #include "battle/battle_start.h"
 #include "battle/replay_recorder.h"
 #include "replay/replay_file.h"
+#include "support/temp_folder.h"
 #include "support/units_as_rows.h"
 
 namespace cybrawl {
 namespace {
 
 const std::string kSamples = std::string(CYBRAWL_SOURCE_DIR) + "/samples";
+
+// Programs that between them change a unit's numbers every way a battle can: self destruct,
+// energy discharge, repairs, shields, a missile fired with the shield up and one that hits, mines,
+// running dry, and a program that ends (its unit stands, its walking frame no longer steps).
+const std::string& close_quarters_folder() {
+    static const testing::TempFolder folder;
+    static const bool written = [] {
+        const std::vector<std::pair<const char*, const char*>> programs = {
+            {"bomber.ai", "name Bomber\r\na:\r\nmove forward\r\nscan perimeter\r\n"
+                          "if scan found enemy then self destruct\r\nif bump barrier then turn right\r\ngoto a\r\n"},
+            {"zapper.ai", "name Zapper\r\na:\r\nmove forward\r\nscan perimeter\r\nif scan found enemy then discharge energy\r\n"
+                          "if damage is > 2 then attempt repairs\r\nif bump barrier then turn left\r\ngoto a\r\n"},
+            {"idler.ai", "name Idler\r\nraise shield\r\nlay mines on\r\n"},
+            {"gunner.ai", "name Gunner\r\nlay mines on\r\na:\r\nraise shield\r\nlaunch missile\r\nlower shield\r\n"
+                          "scan forward\r\nif scan found enemy then fire weapon\r\nif scan found enemy then launch missile\r\n"
+                          "move forward\r\nif bump barrier then turn right\r\ngoto a\r\n"},
+        };
+        for (const auto& [name, text] : programs) folder.write(name, encode_ai_text(text, 7));
+        return true;
+    }();
+    (void)written;
+    return folder.path();
+}
 
 struct SampleBattle {
     const char* name;
@@ -31,6 +56,9 @@ struct SampleBattle {
     std::string watch = "1";   // the debug unit box
     long long stop_after = 0;  // passes before the window's stop; 0 = played to its end
     long long rescale_after = 0;  // passes before the picture takes another scale, as a resized window does
+    std::string fuel = "2500";
+    bool close_quarters = false;  // the programs of close_quarters_folder, beside the samples
+    uint64_t seed = 4242;
 };
 
 const std::vector<SampleBattle> kBattles = {
@@ -45,6 +73,10 @@ const std::vector<SampleBattle> kBattles = {
       "wolf.ai", "sniper.ai"},
      "", "8", 150},
     {"two units, picture rescaled at pass 90", {"hunter.ai", "tank.ai"}, "", "1", 0, 90},
+    {"ten units at close quarters",
+     {"bomber.ai", "zapper.ai", "idler.ai", "gunner.ai", "bomber.ai", "zapper.ai", "gunner.ai", kSamples + "/hunter.ai",
+      kSamples + "/wolf.ai", kSamples + "/tank.ai"},
+     "", "1", 0, 0, "400", true, 3},
 };
 
 // What the battle asked of its picture, as draws: cells at the scale of the moment, pictures by name.
@@ -93,13 +125,15 @@ struct Played {
     std::vector<std::vector<int16_t>> map_by_pass;           // [pass - 1]: the map's cells after it
 };
 
-// Plays the battle in steps, as the window does, with a recorder when `record` (recording into the
-// memory of `spent`).
-Played play(const SampleBattle& sample, bool record, uint64_t seed = 4242, Replay spent = {}) {
+// Plays the battle in steps, as the window does, from the sample's seed unless given another, with
+// a recorder when `record` (recording into the memory of `spent`).
+Played play(const SampleBattle& sample, bool record, uint64_t seed = 0, Replay spent = {}) {
+    if (seed == 0) seed = sample.seed;
     Played played;
     Battle& b = *played.b;
     b.port = played.port.get();
-    b.working_folder = kSamples;
+    b.working_folder = sample.close_quarters ? close_quarters_folder() : kSamples;
+    b.settings.starting_fuel = sample.fuel;
     b.settings.map_file = sample.map;
     b.settings.debug_unit = sample.watch;
     b.rng.seed(seed);
@@ -168,7 +202,7 @@ TEST_P(SampleBattleTest, LastPassIsTheBattlesEnd) {
         EXPECT_EQ(r.units[i].name, u.unit_name);
         EXPECT_EQ(r.units[i].final_score, b.final_scores[slot]);
         // The hash of the bytes the unit was loaded from, never the program text.
-        EXPECT_EQ(r.units[i].content_hash, content_hash(read_file(kSamples + "/" + r.units[i].ai_file).bytes));
+        EXPECT_EQ(r.units[i].content_hash, content_hash(read_file(resolve_path(b.working_folder, r.units[i].ai_file)).bytes));
     }
     // The start's map with every pass's changes laid over it is the battle's last map.
     std::vector<int16_t> cells = r.map_cells;
@@ -256,7 +290,7 @@ TEST_P(SampleBattleTest, RecordingIntoASpentReplaysMemoryRecordsTheSame) {
     const Played fresh = play(GetParam(), true);
     Replay spent = play(kBattles[2], true, 99).replay;
     spent.summary = "left over";
-    const Played reused = play(GetParam(), true, 4242, std::move(spent));
+    const Played reused = play(GetParam(), true, 0, std::move(spent));
     EXPECT_TRUE(reused.replay == fresh.replay);
 }
 
@@ -267,6 +301,16 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleBattleTest, ::testing::ValuesIn(kBattles
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// The close quarters battle is worth its place only while it does what it was written for.
+TEST(ReplayRecording, TheCloseQuartersBattleChangesUnitsEveryWay) {
+    const SampleBattle& sample = kBattles.back();
+    ASSERT_TRUE(sample.close_quarters);
+    const std::string summary = play(sample, true).b->summary_text;
+    for (const char* event : {" self destructs ", " zaps ", " completes repairs ", " foolishly fires misile ", " hits ",
+                              "'s misile ", " lands on a mine ", " takes flag ", " is killed!", " runs out of fuel "})
+        EXPECT_NE(summary.find(event), std::string::npos) << event;
+}
 
 // A battle that never starts (a program that does not load) leaves no replay, even when something
 // was drawn before it gave up: nothing would be worth keeping or writing.
