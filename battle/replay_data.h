@@ -221,6 +221,21 @@ struct ReplayPassStart {
 };
 
 struct Replay {
+    // The passes, pass 0 (the start) first, kept as one list per part rather than a list per pass:
+    // the recorder appends to them as the battle plays without allocating for every pass. First
+    // and side by side: a recorder reaches them all every pass.
+    std::vector<ReplayPassStart> pass_starts;
+    std::vector<ReplayDraw> draws;
+    std::vector<ReplayEffectEntry> effects;
+    std::vector<ReplayCell> effect_cells;
+    std::vector<ReplayUnitChange> unit_changes;
+    std::vector<ReplayCellChange> cell_changes;
+    std::vector<std::string> play_by_play;
+    std::vector<std::string> trace;
+    // Every unit's row at passes 0, kUnitKeyframeSpacing, 2 kUnitKeyframeSpacing, ... (by index):
+    // units.size() rows each.
+    std::vector<ReplayUnitPass> unit_keyframes;
+
     int format_version = kReplayFormatVersion;
     // The map's cell codes at the start (pass 0, units placed), row by row: kMapColumns x kMapRows.
     std::vector<int16_t> map_cells;
@@ -232,19 +247,6 @@ struct Replay {
     bool tournament = false;  // played as a tournament battle (friends scan as enemies)
     int watched_unit = 0;     // slot named in the debug unit box; 0 = none
     std::vector<ReplayUnit> units;
-    // The passes, pass 0 (the start) first, kept as one list per part rather than a list per pass:
-    // the recorder appends to them as the battle plays without allocating for every pass.
-    std::vector<ReplayPassStart> pass_starts;
-    std::vector<ReplayUnitChange> unit_changes;
-    // Every unit's row at passes 0, kUnitKeyframeSpacing, 2 kUnitKeyframeSpacing, ... (by index):
-    // units.size() rows each.
-    std::vector<ReplayUnitPass> unit_keyframes;
-    std::vector<ReplayDraw> draws;
-    std::vector<ReplayEffectEntry> effects;
-    std::vector<ReplayCell> effect_cells;
-    std::vector<ReplayCellChange> cell_changes;
-    std::vector<std::string> play_by_play;
-    std::vector<std::string> trace;
     std::string summary;             // the summary text, byte for byte
     bool cancelled = false;          // stopped before it was decided (Esc, Cancel, a pass limit)
 

@@ -92,7 +92,7 @@ Replay in_memory_of(Replay& spent) {
 }  // namespace
 
 ReplayRecorder::ReplayRecorder(const Battle& b, uint64_t seed, Replay spent)
-    : battle_(&b), seed_(seed), replay_(in_memory_of(spent)) {}
+    : battle_(&b), replay_(in_memory_of(spent)), seed_(seed) {}
 
 Replay ReplayRecorder::take() {
     if (started_ && !finished_) close_open_pass();
@@ -341,12 +341,13 @@ void ReplayRecorder::take_unit_states() {
     // from what was expected of it; most passes that is a unit or two of the ten.
     uint32_t polled = (s.vitals_written | (living_slots_ & ~s.walking_stepped)) & recorded_slots_;
     for (; polled != 0; polled &= polled - 1) {
-        const std::size_t i = index_of_slot_[static_cast<std::size_t>(std::countr_zero(polled))];
+        const int slot = std::countr_zero(polled);
         // A unit written may still show what was expected (a shield raised that was up).
-        const ExpectedVitals& expected = expected_[i];
-        const VitalsWords now = words_of(*expected.unit);
+        const ExpectedVitals& expected = expected_[static_cast<std::size_t>(slot)];
+        const Unit& unit = s.unit(slot);
+        const VitalsWords now = words_of(unit);
         if (((now.front ^ expected.front) | (now.middle ^ expected.middle) | (now.back ^ expected.back[parity])) != 0)
-            vitals_changed(i, *expected.unit, parity);
+            vitals_changed(slot, unit, parity);
     }
     if (living_changed_) list_the_living();
     if (replay_.keyframe_due()) add_keyframe();
@@ -359,9 +360,9 @@ void ReplayRecorder::list_the_living() {
         if (unit_of(i).unit_dead == 0) living_slots_ |= uint32_t{1} << replay_.units[i].slot;
 }
 
-void ReplayRecorder::expect_after(std::size_t i, const VitalsWords& now, unsigned parity) {
+void ReplayRecorder::expect_after(int slot, const VitalsWords& now, unsigned parity) {
     const uint64_t next = back_after_pass(now.back);
-    ExpectedVitals& expected = expected_[i];
+    ExpectedVitals& expected = expected_[static_cast<std::size_t>(slot)];
     expected.front = now.front;
     expected.middle = now.middle;
     expected.back[parity ^ 1] = next;
@@ -376,7 +377,7 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     poll_parity_ ^= 1;
     std::array<ReplayUnitPass, kMaxUnits> expected{};
     for (std::size_t i = 0; i < count && !first_pass; ++i) {
-        const UnitVitals v = vitals_of(expected_at(i, parity));
+        const UnitVitals v = vitals_of(expected_at(slot_of(i), parity));
         expected[i] = row_of(v, cell_at_scale(v.pos_x, v.pos_y, rows_w_, rows_h_));
     }
     keep_scale_current();
@@ -385,18 +386,19 @@ void ReplayRecorder::take_every_unit_state(bool first_pass) {
     for (std::size_t i = 0; i < count; ++i) {
         const UnitVitals& now = unit_of(i);
         unit_taken(i, expected[i], row_at_known_scale(now));
-        expect_after(i, words_of(now), parity);
+        expect_after(slot_of(i), words_of(now), parity);
     }
     list_the_living();
     if (replay_.keyframe_due()) add_keyframe();
 }
 
-void ReplayRecorder::vitals_changed(std::size_t i, const UnitVitals& now, unsigned parity) {
+void ReplayRecorder::vitals_changed(int slot, const UnitVitals& now, unsigned parity) {
     // Whether the rows differ, worked out on the words as row_of makes a row of them: the rows
     // made in memory and read back across their fields would wait on each other.
-    const VitalsWords before = expected_at(i, parity);
+    const VitalsWords before = expected_at(slot, parity);
     const VitalsWords after = words_of(now);
-    expect_after(i, after, parity);
+    expect_after(slot, after, parity);
+    const std::size_t i = index_of_slot_[static_cast<std::size_t>(slot)];
     const auto field = [](uint64_t word, int shift) { return static_cast<uint16_t>(word >> shift); };
     const bool was_alive = field(before.back, kDeadShift) == 0;
     const bool is_alive = field(after.back, kDeadShift) == 0;
@@ -460,7 +462,6 @@ void ReplayRecorder::battle_started(const Battle& b) {
         if (u.unit_ai_file.empty() || k > s.battle_list_count) continue;
         recorded_slots_ |= uint32_t{1} << k;
         index_of_slot_[static_cast<std::size_t>(k)] = static_cast<uint8_t>(replay_.units.size());
-        expected_[replay_.units.size()].unit = &u;
         replay_.units.push_back({k, u.unit_ai_file, file_hash(b, u), u.unit_name, u.unit_author});
     }
     replay_.map_cells = map_cells_of(s);

@@ -72,10 +72,10 @@ private:
     // The units alive now: those whose walking frame is expected to step every pass.
     void list_the_living();
     void take_every_unit_state(bool first_pass);
-    // Unit i's vitals at the poll of `parity` are not the ones expected of it: its row is noted
-    // where it is not the expected row, and what is expected next is made from `now`. Out of
-    // line: most passes most units' are as expected.
-    [[gnu::noinline]] void vitals_changed(std::size_t i, const UnitVitals& now, unsigned parity);
+    // The vitals of the unit in `slot` at the poll of `parity` are not the ones expected of it: its
+    // row is noted where it is not the expected row, and what is expected next is made from `now`.
+    // Out of line: most passes most units' are as expected.
+    [[gnu::noinline]] void vitals_changed(int slot, const UnitVitals& now, unsigned parity);
     void unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row);
     void add_keyframe();
     // A pixel's cell, and a unit's row, at the scale of the axes (the battle's when last seen).
@@ -88,13 +88,6 @@ private:
     ReplayUnitPass row_at_known_scale(const UnitVitals& u) const;
     void close_open_pass();
 
-    const Battle* battle_;
-    uint64_t seed_;
-    bool started_ = false;   // battle_started has been called
-    bool finished_ = false;  // and battle_finished
-    // Written in place as the battle plays; after the start its last pass is the open one, the pass
-    // being played, until battle_finished closes it.
-    Replay replay_;
     // Each sprite's number among the replay's pictures, -1 until it is first painted: in one table
     // for the sprites that tell nothing more of the pass (no ReplayEffectKind), which the short
     // path of a paint asks alone, and in the other for the rest, which painted_an_effect asks.
@@ -103,14 +96,6 @@ private:
         numbers.fill(-1);
         return numbers;
     }();
-    std::array<int16_t, kSpriteCount> plain_picture_of_sprite_ = kNoNumbers;
-    std::array<int16_t, kSpriteCount> effect_picture_of_sprite_ = kNoNumbers;
-    // The cells of pixels along a row and down a column, for cells of cells_of_w_ x cells_of_h_
-    // (the battle's cell size when last seen; -1 = not yet seen, and the axes cover no pixel).
-    int16_t cells_of_w_ = -1;
-    int16_t cells_of_h_ = -1;
-    PixelAxis across_;
-    PixelAxis down_;
     // A unit's vitals as three words, bytes 0..7, 8..15 and 14..21, compared at once. The recorder
     // keeps its copy in whole words: a word read just after parts of it were written waits for
     // them to land, and the poll would wait on every living unit every pass.
@@ -124,35 +109,52 @@ private:
     // The vitals each unit is expected to show at the polls to come (expected_after_pass of the
     // last ones seen). Only the back word's walking frame moves, and after a living unit's first
     // step it takes turns between two values: both are kept, so the poll only reads, back[k] at
-    // the polls of parity k.
-    // Each beside the unit it is of: the poll reads both, and the engine's turns leave little of
-    // the recorder in the cache, so the fewer lines a poll reads the better.
-    struct ExpectedVitals {
-        const Unit* unit = nullptr;  // the battle's unit of replay_.units[i]
+    // the polls of parity k. None across two lines.
+    struct alignas(32) ExpectedVitals {
         uint64_t front = 0;
         uint64_t middle = 0;
         std::array<uint64_t, 2> back{};
     };
-    // Unit i showed `now` at the poll of `parity`: what it is expected to show at the next ones.
-    void expect_after(std::size_t i, const VitalsWords& now, unsigned parity);
-    VitalsWords expected_at(std::size_t i, unsigned parity) const {
-        return {expected_[i].front, expected_[i].middle, expected_[i].back[parity]};
+    // The unit in `slot` showed `now` at the poll of `parity`: what it is expected to show at the
+    // next ones.
+    void expect_after(int slot, const VitalsWords& now, unsigned parity);
+    VitalsWords expected_at(int slot, unsigned parity) const {
+        const ExpectedVitals& expected = expected_[static_cast<std::size_t>(slot)];
+        return {expected.front, expected.middle, expected.back[parity]};
     }
-    // What a poll reads, together.
-    alignas(64) unsigned poll_parity_ = 0;  // of the next poll
+    int slot_of(std::size_t i) const { return replay_.units[i].slot; }
+    const Unit& unit_of(std::size_t i) const { return battle_->state.unit(slot_of(i)); }
+
+    // The fields in the order of use: the engine's turns leave little of the recorder in the
+    // cache, so what every paint and every pass reads comes first, on as few lines as it fits.
+    const Battle* battle_;
+    bool started_ = false;   // battle_started has been called
+    bool finished_ = false;  // and battle_finished
+    // The cells of pixels along a row and down a column, for cells of cells_of_w_ x cells_of_h_
+    // (the battle's cell size when last seen; -1 = not yet seen, and the axes cover no pixel).
+    int16_t cells_of_w_ = -1;
+    int16_t cells_of_h_ = -1;
+    int16_t rows_w_ = -1;  // the cell size the units' rows were made at
+    int16_t rows_h_ = -1;
+    unsigned poll_parity_ = 0;     // of the next poll
     bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
     uint32_t living_slots_ = 0;    // bit k: slot k is alive
     uint32_t recorded_slots_ = 0;  // bit k: slot k is one of replay_.units
-    std::array<uint8_t, kMaxUnits + 1> index_of_slot_{};  // into replay_.units, for the recorded slots
-    std::array<ExpectedVitals, kMaxUnits> expected_{};
-    const Unit& unit_of(std::size_t i) const { return *expected_[i].unit; }
-    std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
-    int16_t rows_w_ = -1;  // and the cell size their rows were made at
-    int16_t rows_h_ = -1;
     uint32_t died_this_pass_ = 0;  // bit i: replay_.units[i] died in the pass being taken
-    std::vector<int16_t> last_cells_;      // the map's cells at the end of the last pass
+    std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
+    PixelAxis across_;
+    PixelAxis down_;
+    std::array<int16_t, kSpriteCount> plain_picture_of_sprite_ = kNoNumbers;
+    // Written in place as the battle plays; after the start its last pass is the open one, the pass
+    // being played, until battle_finished closes it. Its lists come first.
+    Replay replay_;
+    std::array<int16_t, kSpriteCount> effect_picture_of_sprite_ = kNoNumbers;
+    std::array<uint8_t, kMaxUnits + 1> index_of_slot_{};  // into replay_.units, for the recorded slots
+    std::array<ExpectedVitals, kMaxUnits + 1> expected_{};  // by slot
+    uint64_t seed_;
+    std::vector<int16_t> last_cells_;  // the map's cells at the end of the last pass
 };
 
 inline void attach_recorder(Battle& b, ReplayRecorder& recorder) {
