@@ -51,9 +51,9 @@ void draw_unit_after_turn(Battle& b, int slot, bool redraw, bool watched) {
         bool first_frame = u.anim_frame == 1;
         u.anim_frame = next_walking_frame(u.anim_frame);
         s.walking_stepped |= uint32_t{1} << slot;
-        if (u.heading >= kNorth && u.heading <= kWest) {
-            paint_sprite(b, facing(first_frame ? Sprite::MekN : Sprite::MekN2, u.heading), u.pos_x, u.pos_y);
-        }
+        // Only the port is told: a replay has the frame from the unit's rows and places it itself.
+        if (u.heading >= kNorth && u.heading <= kWest)
+            b.port->paint_sprite(sprite_name(facing(first_frame ? Sprite::MekN : Sprite::MekN2, u.heading)), u.pos_x, u.pos_y);
         if (watched) {
             // The middle third of the unit's cell.
             double side_w = b.picture_width / 135;

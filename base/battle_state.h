@@ -115,6 +115,10 @@ struct UnitVitals {
     int16_t anim_frame = 0;
 };
 
+// BattleState::drawing_turn beside a slot, and after the pass's turns.
+constexpr uint8_t kMissileStepTurn = 0x80;
+constexpr uint8_t kAfterTurns = 0x7F;
+
 // The walking frame a living unit shows after its turn, from the one it showed before: 0 and 1 take
 // turns. A replay expects it of every living unit every pass.
 constexpr int16_t next_walking_frame(int16_t frame) { return frame == 1 ? 0 : 1; }
@@ -183,6 +187,10 @@ struct BattleState {
     // living that did not step, not every unit.
     uint32_t vitals_written = 0;
     uint32_t walking_stepped = 0;
+    // Whose part of the pass the picture's draws belong to, so a replay can leave each unit's
+    // walking frame out and place it again: 0 before the pass's turns, a unit's slot during its
+    // turn (with kMissileStepTurn added while its missile flies on), kAfterTurns after them.
+    uint8_t drawing_turn = 0;
     void note_vitals(int slot) { vitals_written |= uint32_t{1} << slot; }
     void note_vitals(const Unit& u) { note_vitals(static_cast<int>(&u - units.data())); }
     void note_every_units_vitals() { vitals_written = ~uint32_t{0}; }

@@ -24,6 +24,7 @@ uint32_t end_of(const std::vector<ReplayPassStart>& starts, std::size_t index, u
 ReplayPassView Replay::pass(std::size_t index) const {
     const ReplayPassStart& start = pass_starts[index];
     ReplayPassView view;
+    view.index = index;
     view.pass = start.pass;
     view.draws = part(draws, start.draws, end_of(pass_starts, index, &ReplayPassStart::draws, draws.size()));
     view.effects = part(effects, start.effects, end_of(pass_starts, index, &ReplayPassStart::effects, effects.size()));
@@ -44,14 +45,57 @@ bool ReplayPassView::scan_flash_cells(const ReplayDraw& flash, std::span<const R
     return true;
 }
 
-int16_t grass_picture_of(const Replay& replay) {
-    const auto at = std::find(replay.pictures.begin(), replay.pictures.end(), sprite_name(Sprite::Grass));
+namespace {
+
+int16_t picture_of(const Replay& replay, Sprite sprite) {
+    const auto at = std::find(replay.pictures.begin(), replay.pictures.end(), sprite_name(sprite));
     return at == replay.pictures.end() ? int16_t{-1} : static_cast<int16_t>(at - replay.pictures.begin());
 }
 
+// The walking frames a pass drew, in slot order: a unit alive when the pass began whose frame
+// stepped (it steps only at the end of the unit's own turn, and never stays) shows the frame it
+// had before, facing the way it faces at the end, where it stands at the end (only its own turn
+// moves or turns it).
+struct WalkingFrame {
+    int slot = 0;
+    ReplayDraw draw;
+};
+std::vector<WalkingFrame> walking_frames_of(const Replay& replay, std::size_t index) {
+    std::vector<WalkingFrame> frames;
+    if (replay.format_version < kFirstVersionWithoutWalkingFrames || index == 0) return frames;
+    const ReplayUnitRows before = replay.units_at(index - 1);
+    const ReplayUnitRows after = replay.units_at(index);
+    for (std::size_t i = 0; i < after.size() && i < replay.units.size(); ++i) {
+        const ReplayUnitPass& was = before[i];
+        const ReplayUnitPass& now = after[i];
+        if (!was.alive || now.anim_frame != next_walking_frame(was.anim_frame)) continue;
+        if (now.heading < kNorth || now.heading > kWest) continue;
+        const int16_t picture = picture_of(replay, facing(was.anim_frame == 1 ? Sprite::MekN : Sprite::MekN2, now.heading));
+        if (picture < 0) continue;
+        const int slot = replay.units[i].slot;
+        frames.push_back({slot, {ReplayDrawKind::Sprite, picture, now.column, now.row, static_cast<uint8_t>(slot)}});
+    }
+    return frames;
+}
+
+// Whether a unit's walking frame was drawn before `draw`: the frame ends its turn, before its
+// missile's step, the watched square and the later units' turns.
+bool frame_comes_before(const WalkingFrame& frame, const ReplayDraw& draw) {
+    const int unit = draw.turn & ~kMissileStepTurn;
+    if (frame.slot != unit) return frame.slot < unit;
+    return (draw.turn & kMissileStepTurn) != 0 || draw.kind == ReplayDrawKind::WatchedSquare;
+}
+
+}  // namespace
+
+int16_t grass_picture_of(const Replay& replay) { return picture_of(replay, Sprite::Grass); }
+
 void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std::vector<ReplayDraw>& out) {
+    const std::vector<WalkingFrame> frames = walking_frames_of(replay, pass.index);
+    std::size_t next_frame = 0;
     int16_t grass = -2;  // looked up at the pass's first flash
     for (const ReplayDraw& draw : pass.draws) {
+        while (next_frame < frames.size() && frame_comes_before(frames[next_frame], draw)) out.push_back(frames[next_frame++].draw);
         if (draw.kind != ReplayDrawKind::ScanFlash) {
             out.push_back(draw);
             continue;
@@ -59,10 +103,11 @@ void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std:
         if (grass == -2) grass = grass_picture_of(replay);
         std::span<const ReplayCell> lit;
         if (grass < 0 || !pass.scan_flash_cells(draw, lit)) continue;
-        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, draw.picture, cell.column, cell.row});
-        out.push_back({ReplayDrawKind::ScanFlashPause, 0, 0, 0});
-        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, grass, cell.column, cell.row});
+        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, draw.picture, cell.column, cell.row, draw.turn});
+        out.push_back({ReplayDrawKind::ScanFlashPause, 0, 0, 0, draw.turn});
+        for (const ReplayCell& cell : lit) out.push_back({ReplayDrawKind::Sprite, grass, cell.column, cell.row, draw.turn});
     }
+    for (; next_frame < frames.size(); ++next_frame) out.push_back(frames[next_frame].draw);
 }
 
 std::span<const ReplayUnitChange> Replay::unit_changes_of(std::size_t index) const {

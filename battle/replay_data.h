@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "base/battle_state.h"
+#include "base/sprites.h"
 
 namespace cybrawl {
 
 // Bumped whenever the layout of a replay file changes (docs/replay-format.md).
 // 2: a scan's flash may be kept as one draw (ReplayDrawKind::ScanFlash).
-constexpr int kReplayFormatVersion = 2;
+// 3: every draw tells whose turn drew it, and the walking frames are left out (the units' rows
+//    have them), to be placed again by append_picture_draws.
+constexpr int kReplayFormatVersion = 3;
+constexpr int kFirstVersionWithoutWalkingFrames = 3;
 
 // One unit of the battle list, as it was when the battle started.
 struct ReplayUnit {
@@ -108,6 +112,8 @@ struct ReplayDraw {
     int16_t picture = 0;  // Sprite and ScanFlash
     int16_t column = 0;   // Sprite and WatchedSquare; ScanFlash: its first cell
     int16_t row = 0;      // ScanFlash: its number of cells
+    // Whose part of the pass drew it, as BattleState::drawing_turn was (version 3 on; 0 before).
+    uint8_t turn = 0;
 
     bool operator==(const ReplayDraw&) const = default;
 };
@@ -178,6 +184,7 @@ struct Replay;
 // One pass of a replay as views into the replay's lists: valid while the replay is not changed.
 // The units' rows are not among them: Replay::units_at gives those.
 struct ReplayPassView {
+    std::size_t index = 0;  // among the replay's passes
     long long pass = 0;
     std::span<const ReplayDraw> draws;
     std::span<const ReplayEffectEntry> effects;
@@ -203,9 +210,15 @@ struct ReplayPassView {
 int16_t grass_picture_of(const Replay& replay);
 
 // The draws of `pass` one by one, as the battle asked its picture for them: a ScanFlash draw
-// comes out as its paints, its pause and the grass painted back (appended to `out`). A ScanFlash
+// comes out as its paints, its pause and the grass painted back (appended to `out`), and from
+// version 3 on each unit's walking frame comes back where its turn's draws end. A ScanFlash
 // whose cells are not the pass's, or in a replay without the grass picture, draws nothing.
 void append_picture_draws(const Replay& replay, const ReplayPassView& pass, std::vector<ReplayDraw>& out);
+
+// The sprites of the walking frames, which a recorder lists among a replay's pictures at the
+// start (a replay without one draws no unit showing it).
+constexpr std::array<Sprite, 8> kWalkingFrames = {Sprite::MekN, Sprite::MekE, Sprite::MekS, Sprite::MekW,
+                                                  Sprite::MekN2, Sprite::MekE2, Sprite::MekS2, Sprite::MekW2};
 
 // Where a pass's part of each of the replay's lists begins; it ends where the next pass's begins.
 struct ReplayPassStart {

@@ -172,7 +172,7 @@ void ReplayRecorder::painted(Sprite sprite, int x, int y) {
     std::vector<ReplayDraw>& draws = replay_.draws;
     if (picture < 0 || !across_.covers(x) || !down_.covers(y) || draws.size() == draws.capacity())
         return painted_an_effect(sprite, x, y);
-    draws.push_back({ReplayDrawKind::Sprite, picture, across_.cell_of(x), down_.cell_of(y)});
+    draws.push_back({ReplayDrawKind::Sprite, picture, across_.cell_of(x), down_.cell_of(y), battle_->state.drawing_turn});
 }
 
 // Most of the other paints: a picture already numbered that tells of the pass (a scan's flash
@@ -187,7 +187,7 @@ void ReplayRecorder::painted_an_effect(Sprite sprite, int x, int y) {
         cells.size() == cells.capacity() || effects.size() == effects.capacity())
         return painted_the_long_way(sprite, x, y);
     const ReplayCell cell{across_.cell_of(x), down_.cell_of(y)};
-    draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row});
+    draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row, battle_->state.drawing_turn});
     add_effect_cell(static_cast<ReplayEffectKind>(kSpriteMeanings[k]), cell);
 }
 
@@ -198,7 +198,7 @@ void ReplayRecorder::painted_the_long_way(Sprite sprite, int x, int y) {
     const auto k = static_cast<std::size_t>(sprite);
     int16_t picture = std::max(plain_picture_of_sprite_[k], effect_picture_of_sprite_[k]);
     if (picture < 0) picture = new_picture_number(sprite);
-    replay_.draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row});
+    replay_.draws.push_back({ReplayDrawKind::Sprite, picture, cell.column, cell.row, battle_->state.drawing_turn});
     const int8_t meaning = kSpriteMeanings[static_cast<std::size_t>(sprite)];
     if (meaning != kNoMeaning && started_) add_effect_cell(static_cast<ReplayEffectKind>(meaning), cell);
 }
@@ -226,7 +226,8 @@ void ReplayRecorder::scan_flashed(Sprite flash, std::span<const PixelPoint> cell
         }
         effect_cells.push_back({across_.cell_of(cell.x), down_.cell_of(cell.y)});
     }
-    draws.push_back({ReplayDrawKind::ScanFlash, picture, static_cast<int16_t>(first), static_cast<int16_t>(count)});
+    draws.push_back({ReplayDrawKind::ScanFlash, picture, static_cast<int16_t>(first), static_cast<int16_t>(count),
+                     battle_->state.drawing_turn});
     if (count == 0) return;
     // The flash joins the effect before it when that was the same unit's flash, as its paints would.
     const int16_t current = battle_->state.current_unit;
@@ -249,7 +250,7 @@ void ReplayRecorder::square_drawn(double x, double y, double w, double h) {
     const BattleState& s = battle_->state;
     const ReplayCell cell = cell_at_scale(x - w, y - h, s.cell_w, s.cell_h);
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
-    replay_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row});
+    replay_.draws.push_back({ReplayDrawKind::WatchedSquare, 0, cell.column, cell.row, s.drawing_turn});
 }
 
 void ReplayRecorder::background_set(std::string_view picture) {
@@ -259,7 +260,8 @@ void ReplayRecorder::background_set(std::string_view picture) {
 void ReplayRecorder::paused(Pause kind) {
     if (kind != Pause::ScanFlash && kind != Pause::Blast) return;
     if (replay_.pass_starts.empty()) replay_.begin_pass(0);
-    replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0});
+    replay_.draws.push_back({kind == Pause::ScanFlash ? ReplayDrawKind::ScanFlashPause : ReplayDrawKind::BlastPause, 0, 0, 0,
+                             battle_->state.drawing_turn});
 }
 
 namespace {
@@ -466,6 +468,9 @@ void ReplayRecorder::battle_started(const Battle& b) {
     }
     replay_.map_cells = map_cells_of(s);
     last_cells_ = replay_.map_cells;
+    // The walking frames are never painted through the log, and the draws' expansion finds them here.
+    for (const Sprite frame : kWalkingFrames)
+        if (plain_picture_of_sprite_[static_cast<std::size_t>(frame)] < 0) new_picture_number(frame);
     play_by_play_seen_ = 0;
     trace_seen_ = 0;
     died_this_pass_ = 0;

@@ -128,6 +128,7 @@ void retire_empty_slots(Battle& b) {
 void unit_turn(Battle& b, LanguageCache& cache, int slot) {
     BattleState& s = b.state;
     s.current_unit = static_cast<int16_t>(slot);
+    s.drawing_turn = static_cast<uint8_t>(slot);
     try {
         if (s.unit(slot).unit_dead == 0) {
             Cell cell = cell_of_unit(s, slot);
@@ -137,6 +138,7 @@ void unit_turn(Battle& b, LanguageCache& cache, int slot) {
     } catch (const ExecutionFault&) {
     }
     if (s.unit(slot).missile_active == 1) {
+        s.drawing_turn = static_cast<uint8_t>(slot | kMissileStepTurn);
         try {
             missile_step(b);
         } catch (const ExecutionFault&) {
@@ -235,6 +237,7 @@ LanguageCache& language_cache(Battle& b) {
 }
 
 void start_of_battle(Battle& b) {
+    b.state.drawing_turn = 0;
     b.port->open_sound_effects();
     request_sound(b, SoundRequest::CdStart);
     reset_programs(b);
@@ -254,6 +257,7 @@ void play_pass(Battle& b, TurnLoop& loop) {
     // A turn may move current_unit on; the next turn follows the unit it left at.
     if (!loop.cache) loop.cache = &language_cache(b);
     for (int u = 1; u <= s.battle_list_count; u = s.current_unit + 1) unit_turn(b, *loop.cache, u);
+    s.drawing_turn = kAfterTurns;
 
     count_pass(b);
     if (++loop.fuel_burn_count == kPassesPerFuelBurn) {

@@ -142,10 +142,11 @@ void read_units(ReplayReader& in, std::vector<ReplayUnitPass>& last) {
     }
 }
 
-void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws) {
+void write_draws(ReplayWriter& out, std::span<const ReplayDraw> draws, int version) {
     out.varint(draws.size());
     for (const ReplayDraw& d : draws) {
         out.u8(static_cast<uint8_t>(d.kind));
+        if (version >= kFirstVersionWithoutWalkingFrames) out.u8(d.turn);
         if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::ScanFlash) out.varint(static_cast<uint64_t>(d.picture));
         if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::WatchedSquare) write_cell(out, d.column, d.row);
         if (d.kind == ReplayDrawKind::ScanFlash) {
@@ -163,6 +164,12 @@ void read_draws(ReplayReader& in, std::vector<ReplayDraw>& draws, std::size_t pi
         const uint8_t kind = in.u8();
         if (kind > static_cast<uint8_t>(last_kind)) throw ReplayDamage("a draw's kind is unknown");
         d.kind = static_cast<ReplayDrawKind>(kind);
+        if (version >= kFirstVersionWithoutWalkingFrames) {
+            d.turn = in.u8();
+            const int unit = d.turn & ~kMissileStepTurn;
+            if (d.turn != kAfterTurns && (unit > kMaxUnits || ((d.turn & kMissileStepTurn) != 0 && unit == 0)))
+                throw ReplayDamage("a draw's turn is out of range");
+        }
         if (d.kind == ReplayDrawKind::Sprite || d.kind == ReplayDrawKind::ScanFlash) {
             const uint64_t picture = in.varint();
             if (picture >= pictures) throw ReplayDamage("a draw names a picture that is not listed");
@@ -220,6 +227,10 @@ void read_effects(ReplayReader& in, Replay& r) {
 
 }  // namespace
 
+int written_version(const Replay& r) {
+    return r.format_version >= 1 && r.format_version <= kReplayFormatVersion ? r.format_version : kReplayFormatVersion;
+}
+
 std::string replay_body(const Replay& r) {
     ReplayWriter out;
     write_header_fields(out, r);
@@ -233,7 +244,7 @@ std::string replay_body(const Replay& r) {
         last_pass = p.pass;
         rows.step(r.unit_changes_of(k));
         write_units(out, rows.span(), last);
-        write_draws(out, p.draws);
+        write_draws(out, p.draws, written_version(r));
         write_effects(out, p);
         out.varint(p.cells.size());
         for (const ReplayCellChange& c : p.cells) {
@@ -249,6 +260,7 @@ std::string replay_body(const Replay& r) {
 Replay parse_replay_body(std::string_view body, int version) {
     ReplayReader in(body);
     Replay r;
+    r.format_version = version;
     read_header_fields(in, r);
     const bool grass_listed = grass_picture_of(r) >= 0;
     // Every pass holds at least a byte for its number, one for each unit and one for each of its

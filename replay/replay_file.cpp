@@ -55,7 +55,7 @@ std::string encode_replay(const Replay& replay) {
     packed.resize(packed_size);
 
     std::string bytes(kMagic);
-    put_le(bytes, kReplayFormatVersion, 2);
+    put_le(bytes, static_cast<uint64_t>(written_version(replay)), 2);
     put_le(bytes, body.size(), 4);
     put_le(bytes, packed.size(), 4);
     return bytes + packed;

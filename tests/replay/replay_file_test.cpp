@@ -114,7 +114,18 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirProblem) {
              return replay_body(r);
          }()),
          "no grass picture"},
-        {"a scan flash in a format 1 file", framed(body, 1), "a draw's kind is unknown"},
+        {"a scan flash in a format 1 file", framed([&] {
+             Replay r = small_replay();
+             r.format_version = 2;  // the same layout as format 1, without turns
+             return replay_body(r);
+         }(), 1),
+         "a draw's kind is unknown"},
+        {"a draw's turn that no pass has", framed([&] {
+             Replay r = small_replay();
+             testing::edit_passes(r, [](auto& p) { p[1].draws[0].turn = kMaxUnits + 1; });
+             return replay_body(r);
+         }()),
+         "a draw's turn is out of range"},
     };
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.name);

@@ -312,6 +312,42 @@ TEST(ReplayRecording, TheCloseQuartersBattleChangesUnitsEveryWay) {
         EXPECT_NE(summary.find(event), std::string::npos) << event;
 }
 
+// The draws of every pass, one by one, with their pictures by name.
+std::vector<std::string> named_draws(const Replay& r) {
+    std::vector<std::string> named;
+    std::vector<ReplayDraw> one_by_one;
+    for (std::size_t index = 0; index < r.pass_count(); ++index) {
+        one_by_one.clear();
+        append_picture_draws(r, r.pass(index), one_by_one);
+        for (const ReplayDraw& d : one_by_one)
+            named.push_back(std::to_string(index) + ": " + std::to_string(static_cast<int>(d.kind)) + " " +
+                            (d.kind == ReplayDrawKind::Sprite ? r.pictures[static_cast<std::size_t>(d.picture)] : "") + " " +
+                            std::to_string(d.column) + "," + std::to_string(d.row));
+    }
+    return named;
+}
+
+// A replay kept before the walking frames were left out holds them among its draws: it draws as
+// the same battle recorded now does (no frame twice), and is written again in its own format.
+TEST(ReplayRecording, AnOlderReplayDrawsAsTheSameBattleRecordedNow) {
+    const ReplayReadResult older =
+        read_replay_file(std::string(CYBRAWL_SOURCE_DIR) + "/tests/fuzz/seeds/replay_file/two_units_format2.replay");
+    ASSERT_TRUE(older.ok()) << older.error;
+    ASSERT_EQ(older.replay.format_version, 2);
+    const std::string bytes = encode_replay(older.replay);
+    EXPECT_EQ(bytes[8], 2) << "written in format 2";
+    const ReplayReadResult again = decode_replay(bytes, "again.replay");
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_TRUE(again.replay == older.replay);
+
+    SampleBattle same{"the older replay's battle", {"hunter.ai", "sniper.ai"}, ""};
+    same.fuel = "60";
+    same.seed = older.replay.seed;
+    const Played now = play(same, true);
+    ASSERT_EQ(now.replay.format_version, kReplayFormatVersion);
+    EXPECT_EQ(named_draws(now.replay), named_draws(older.replay));
+}
+
 // A battle that never starts (a program that does not load) leaves no replay, even when something
 // was drawn before it gave up: nothing would be worth keeping or writing.
 TEST(ReplayRecording, ABattleThatNeverStartsLeavesNoReplay) {
