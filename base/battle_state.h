@@ -115,7 +115,8 @@ struct UnitVitals {
     int16_t anim_frame = 0;
 };
 
-// BattleState::drawing_turn beside a slot, and after the pass's turns.
+// What BattleState::drawing_turn holds besides a slot: the slot while its missile steps, and
+// after the pass's turns.
 constexpr uint8_t kMissileStepTurn = 0x80;
 constexpr uint8_t kAfterTurns = 0x7F;
 

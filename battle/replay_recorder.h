@@ -1,7 +1,8 @@
 // Records a battle into a Replay while it plays. The battle tells the recorder what its picture
 // was asked to draw (through Battle::picture_log, beside the port, so the battle plays exactly as
-// without it); at the start, after each pass and at the end the turn loop hands it the battle to
-// note the units, the map, the texts and the summary.
+// without it), all but the units' walking frames, which their rows give; at the start, after each
+// pass and at the end the turn loop hands it the battle to note the units, the map, the texts and
+// the summary. Which units' numbers the battle wrote, and whose turn drew, it reads from the state.
 //
 // Recording is optional: a Battle with no recorder (the default) pays a pointer check per draw.
 //   ReplayRecorder recorder(b, seed);   // the seed the battle's generator started from

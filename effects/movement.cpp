@@ -29,7 +29,7 @@ void take_step(BattleState& s, Step step) {
     Unit& u = s.current();
     u.pos_x = add16(u.pos_x, step.columns * s.cell_w);
     u.pos_y = add16(u.pos_y, step.rows * s.cell_h);
-    s.note_vitals(u);
+    s.note_vitals(u);  // and what a flag or a mine in the new cell then does to the unit
     write_cell(s, cell_of_unit(s, s.current_unit), s.current_unit);
 }
 
