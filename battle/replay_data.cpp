@@ -64,7 +64,8 @@ std::vector<WalkingFrame> walking_frames_of(const Replay& replay, std::size_t in
     std::vector<WalkingFrame> frames;
     if (replay.format_version < kFirstVersionWithoutWalkingFrames || index == 0) return frames;
     const ReplayUnitRows before = replay.units_at(index - 1);
-    const ReplayUnitRows after = replay.units_at(index);
+    ReplayUnitRows after = before;
+    after.step(replay.unit_changes_of(index));
     for (std::size_t i = 0; i < after.size() && i < replay.units.size(); ++i) {
         const ReplayUnitPass& was = before[i];
         const ReplayUnitPass& now = after[i];

@@ -150,18 +150,22 @@ int16_t ReplayRecorder::new_picture_number(Sprite sprite) {
     return number;
 }
 
-inline void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
+inline void ReplayRecorder::add_effect_cells(ReplayEffectKind kind, std::size_t first_cell, std::size_t count) {
     const int16_t current = battle_->state.current_unit;
     const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
-    const auto first_cell = static_cast<uint32_t>(replay_.effect_cells.size());
-    replay_.effect_cells.push_back(cell);
-    // Paints of one effect come one after another (a blast's ring, a missile's flight).
+    // Paints of one effect come one after another (a blast's ring, a missile's flight, a unit's
+    // scans); every effect of a pass has cells, so the pass has one when it has cells before these.
     std::vector<ReplayEffectEntry>& effects = replay_.effects;
-    if (effects.size() > replay_.pass_starts.back().effects && effects.back().kind == kind && effects.back().unit == unit) {
-        ++effects.back().cell_count;
+    if (first_cell > pass_first_cell_ && effects.back().kind == kind && effects.back().unit == unit) {
+        effects.back().cell_count += static_cast<uint32_t>(count);
         return;
     }
-    effects.push_back({kind, unit, first_cell, 1});
+    effects.push_back({kind, unit, static_cast<uint32_t>(first_cell), static_cast<uint32_t>(count)});
+}
+
+inline void ReplayRecorder::add_effect_cell(ReplayEffectKind kind, ReplayCell cell) {
+    replay_.effect_cells.push_back(cell);
+    add_effect_cells(kind, replay_.effect_cells.size() - 1, 1);
 }
 
 // Most paints: a picture already numbered that means nothing more, on the map at the scale known,
@@ -228,15 +232,7 @@ void ReplayRecorder::scan_flashed(Sprite flash, std::span<const PixelPoint> cell
     }
     draws.push_back({ReplayDrawKind::ScanFlash, picture, static_cast<int16_t>(first), static_cast<int16_t>(count),
                      battle_->state.drawing_turn});
-    if (count == 0) return;
-    // The flash joins the effect before it when that was the same unit's flash, as its paints would.
-    const int16_t current = battle_->state.current_unit;
-    const int16_t unit = current >= 1 && current <= kMaxUnits ? current : 0;
-    if (at > pass_first_cell_ && effects.back().kind == ReplayEffectKind::ScanFlash && effects.back().unit == unit) {
-        effects.back().cell_count += static_cast<uint32_t>(count);
-        return;
-    }
-    effects.push_back({ReplayEffectKind::ScanFlash, unit, static_cast<uint32_t>(at), static_cast<uint32_t>(count)});
+    if (count != 0) add_effect_cells(ReplayEffectKind::ScanFlash, at, count);
 }
 
 void ReplayRecorder::scan_flashed_one_by_one(Sprite flash, std::span<const PixelPoint> cells) {
@@ -418,7 +414,7 @@ void ReplayRecorder::vitals_changed(int slot, const UnitVitals& now, unsigned pa
                              (((before.front ^ after.front) & kPosition) != 0 && moved_to_another_cell());
     living_changed_ |= was_alive != is_alive;
     if (!row_differs) return;
-    if (was_alive && !is_alive) died_this_pass_ |= 1u << i;
+    if (was_alive && !is_alive) died_this_pass_ |= uint32_t{1} << slot;
     ReplayUnitChange& change = replay_.unit_changes.emplace_back();
     write_row(change.row, now, cell_after);
     change.unit = static_cast<int16_t>(i);
@@ -427,7 +423,7 @@ void ReplayRecorder::vitals_changed(int slot, const UnitVitals& now, unsigned pa
 void ReplayRecorder::unit_taken(std::size_t i, const ReplayUnitPass& expected, const ReplayUnitPass& row) {
     // Field by field: the rows were just made, and words read across their fields would wait.
     if (row == expected) return;
-    if (expected.alive && !row.alive) died_this_pass_ |= 1u << i;
+    if (expected.alive && !row.alive) died_this_pass_ |= uint32_t{1} << slot_of(i);
     replay_.unit_changes.push_back({row, static_cast<int16_t>(i)});
 }
 
@@ -491,8 +487,7 @@ void ReplayRecorder::battle_started(const Battle& b) {
     replay_.effect_cells.reserve(kLongBattlePasses * 2);
     take_every_unit_state(true);
     take_texts(b);
-    replay_.begin_pass(1);  // the open pass: what the battle draws next
-    pass_first_cell_ = replay_.effect_cells.size();
+    open_pass(1);  // what the battle draws next
 }
 
 void ReplayRecorder::pass_played(const Battle& b) {
@@ -503,14 +498,17 @@ void ReplayRecorder::pass_played(const Battle& b) {
     if (b.state.battle_grid.changed_rows != 0) take_cell_changes(b.state);
 
     for (; died_this_pass_ != 0; died_this_pass_ &= died_this_pass_ - 1) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(died_this_pass_));
-        const UnitVitals& u = unit_of(i);
+        const int slot = std::countr_zero(died_this_pass_);
+        const UnitVitals& u = b.state.unit(slot);
         const ReplayCell cell = cell_at_known_scale(u.pos_x, u.pos_y);
-        replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(replay_.units[i].slot),
-                           std::span<const ReplayCell>(&cell, 1));
+        replay_.add_effect(ReplayEffectKind::Death, static_cast<int16_t>(slot), std::span<const ReplayCell>(&cell, 1));
     }
     take_texts(b);
-    replay_.begin_pass(b.pass_count + 1);
+    open_pass(b.pass_count + 1);
+}
+
+void ReplayRecorder::open_pass(long long number) {
+    replay_.begin_pass(number);
     pass_first_cell_ = replay_.effect_cells.size();
 }
 

@@ -62,8 +62,13 @@ private:
     [[gnu::noinline]] int16_t new_picture_number(Sprite sprite);
     [[gnu::noinline]] void painted_an_effect(Sprite sprite, int x, int y);
     [[gnu::noinline]] void painted_the_long_way(Sprite sprite, int x, int y);
-    // Inline: the short path of effect paints asks it, and it is short itself.
+    // Inline: the short path of effect paints asks it, and it is short itself. An effect's cells
+    // given from first_cell on (already among the effect cells) join the pass's last effect when
+    // it is of the same kind and unit.
     [[gnu::always_inline]] inline void add_effect_cell(ReplayEffectKind kind, ReplayCell cell);
+    [[gnu::always_inline]] inline void add_effect_cells(ReplayEffectKind kind, std::size_t first_cell, std::size_t count);
+    // A new pass in the replay, the one the battle plays next.
+    void open_pass(long long number);
     // The cell of a pixel a paint the long way names: at the scale last seen where the axes cover
     // it, else at the battle's scale, seen anew.
     ReplayCell pixel_cell(int x, int y);
@@ -141,7 +146,7 @@ private:
     bool living_changed_ = false;  // a unit died (or lived again) in the poll being taken
     uint32_t living_slots_ = 0;    // bit k: slot k is alive
     uint32_t recorded_slots_ = 0;  // bit k: slot k is one of replay_.units
-    uint32_t died_this_pass_ = 0;  // bit i: replay_.units[i] died in the pass being taken
+    uint32_t died_this_pass_ = 0;  // bit k: slot k died in the pass being taken
     std::size_t pass_first_cell_ = 0;  // the open pass's first effect cell (an index into effect_cells)
     std::size_t play_by_play_seen_ = 0;  // play-by-play text taken so far
     std::size_t trace_seen_ = 0;         // Debug Watch text taken so far
@@ -170,17 +175,19 @@ inline void detach_recorder(Battle& b) {
 // The hooks the battle floor calls; nothing happens when the battle has no recorder. The grid's
 // changed rows and columns, and the units' written vitals and steps, are the recorder's to clear
 // once it has looked at them.
+inline void forget_what_the_recorder_saw(BattleState& s) {
+    s.battle_grid.forget_changes();
+    s.forget_unit_changes();
+}
 inline void record_battle_start(Battle& b) {
     if (!b.recorder) return;
     b.recorder->battle_started(b);
-    b.state.battle_grid.forget_changes();
-    b.state.forget_unit_changes();
+    forget_what_the_recorder_saw(b.state);
 }
 inline void record_pass(Battle& b) {
     if (!b.recorder) return;
     b.recorder->pass_played(b);
-    b.state.battle_grid.forget_changes();
-    b.state.forget_unit_changes();
+    forget_what_the_recorder_saw(b.state);
 }
 inline void record_battle_end(const Battle& b) {
     if (b.recorder) b.recorder->battle_finished(b);
